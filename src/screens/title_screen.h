@@ -1,0 +1,10 @@
+// The title screen: the program's name and version in two boxes, then a key.
+#pragma once
+
+#include "frame/run_state.h"
+
+namespace quorven {
+
+void ShowTitleScreen(Run& run);
+
+}  // namespace quorven

@@ -1,0 +1,51 @@
+// A host for in-memory runs: keys from a script, a bell and pauses that are
+// counted, a clock that does not sleep, and a printer that records its jobs.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/host.h"
+#include "console/keys.h"
+
+namespace quorven::testing {
+
+// Thrown when a run asks for a key after the script has ended, so no test hangs.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script has ended") {}
+};
+
+// Keys from text: '\r' or '\n' is Enter, '\x1b' Esc, '\b' Backspace; other
+// characters are themselves.
+std::vector<int> Keys(std::string_view text);
+
+class FakeHost : public Host {
+ public:
+  void Type(std::string_view text);
+  void Press(int key) { keys_.push_back(key); }
+  size_t KeysLeft() const { return keys_.size(); }
+
+  int ReadKey() override;
+  bool KeyWaiting() override { return !keys_.empty(); }
+  void Pause(PauseLength length) override { Pauses.push_back(length); }
+  void Bell() override { ++Bells; }
+  PrintResult SubmitPrintJob(const std::string& job) override;
+
+  int Bells = 0;
+  std::vector<PauseLength> Pauses;
+  std::vector<std::string> PrintJobs;  // the jobs the spooler accepted
+  int RefusedPrintJobs = 0;
+  // Answers the spooler gives, one per job handed over; Accepted when empty.
+  std::deque<PrintResult> PrinterAnswers;
+  // Called before each key is handed over, to look at the screen mid-run.
+  std::function<void()> BeforeKey;
+
+ private:
+  std::deque<int> keys_;
+};
+
+}  // namespace quorven::testing
