@@ -1,0 +1,68 @@
+// A whole run in memory: a catalogue built from a small table of categories and
+// item lines, a scripted host, and the screen flow driven by typed keys until the
+// run ends or the keys run out.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/run_state.h"
+#include "support/fake_host.h"
+
+namespace quorven::testing {
+
+struct CategorySpec {
+  std::string Title;
+  std::vector<std::string> Items;  // raw item lines: name "=" price text, optionally "^" note
+};
+
+struct ShopSpec {
+  int ForeColor = 7;
+  int AccentColor = 15;
+  std::vector<CategorySpec> Categories;
+};
+
+// The catalogue as loading would leave it: categories and items numbered from 1.
+Catalogue MakeCatalogue(const ShopSpec& shop);
+
+// A shop of n categories titled "Category 1", "Category 2", ..., each with the
+// given item lines.
+ShopSpec NumberedShop(int categories, std::vector<std::string> items = {"Rope=1"});
+
+// Item lines "Item 1=1", "Item 2=2", ... for a category of n items.
+std::vector<std::string> NumberedItems(int items);
+
+// How a driven run stopped.
+enum class Stop {
+  Returned,   // the step driven came back to its caller
+  Ended,      // the run ended (RunEnded); ExitStatus holds its status
+  OutOfKeys,  // the run asked for a key after the script's last one
+};
+
+struct Outcome {
+  Stop How = Stop::Returned;
+  int ExitStatus = -1;
+};
+
+class Session {
+ public:
+  explicit Session(const ShopSpec& shop = {});
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Types the keys, then runs the whole flow from the title screen: title,
+  // finances, then the main menu and category screens without end.
+  Outcome Play(std::string_view keys);
+
+  // Types the keys, then runs one step (a screen, a dialog) on the run as it is.
+  Outcome Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys);
+
+  const Console& Screen() const { return run.Console; }
+
+  FakeHost host;
+  quorven::Run run;
+};
+
+}  // namespace quorven::testing
