@@ -1,7 +1,10 @@
-// The purchase list: one record per bought item, in the order of first purchase.
+// The purchase list: one record per bought item, in the order of first purchase,
+// with the record search, the record's text form and the removal of a record.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorven {
@@ -19,6 +22,28 @@ struct PurchaseRecord {
 
 struct PurchaseList {
   std::vector<PurchaseRecord> Records;  // slots 1..n are Records[0..n-1]
+
+  bool Full() const { return Records.size() >= kPurchaseListCapacity; }
+  // Slots are numbered from 1.
+  PurchaseRecord& Slot(size_t slot) { return Records[slot - 1]; }
+  const PurchaseRecord& Slot(size_t slot) const { return Records[slot - 1]; }
 };
+
+struct RecordSearch {
+  size_t Slot = 0;  // the record's slot, or the first empty slot when not found
+  bool Found = false;
+};
+
+// The record of one item: the same name and the same category, compared whole
+// and case for case, so that no item ever adds to or takes from another's record.
+RecordSearch FindPurchaseRecord(const PurchaseList& list, std::string_view name, float category);
+
+// The record's text form: the quantity in number-to-text form, ".", the name,
+// "*", the category in number-to-text form (" 3.Rope* 4"). The list keeps the
+// three values themselves; this form only describes a record.
+std::string MakePurchaseRecord(float quantity, std::string_view name, float category);
+
+// Removes the record in that slot; the records after it move up one slot each.
+void RemovePurchaseRecord(PurchaseList& list, size_t slot);
 
 }  // namespace quorven
