@@ -1,14 +1,97 @@
-// PLACEHOLDER: replaced by the real implementation.
+// The main menu: the categories by number, the report on "D" or Enter.
 #include "shop/main_menu.h"
 
-#include "frame/failure.h"
-#include "screens/farewell_screen.h"
+#include "console/number_form.h"
+#include "report/purchases_report.h"
+#include "shop/command_bar.h"
+#include "shop/entry_list.h"
+#include "shop/read_selection.h"
 
 namespace quorven {
+namespace {
+
+void WriteLineAt(Console& screen, int row, int column, const std::string& text) {
+  screen.MoveCursor(row, column);
+  screen.WriteText(text);
+  screen.WriteLineEnd();
+}
+
+void DrawHeader(Run& run) {
+  Console& screen = run.Console;
+  screen.SetTextColor(run.Catalogue.ForeColor);
+  WriteLineAt(screen, 1, 36, "MAIN MENU");
+  WriteLineAt(screen, 2, 1, run.SeparatorLine);
+  WriteLineAt(screen, 22, 1, run.SeparatorLine);
+  WriteLineAt(screen, 1, 2, "Quorven.exe");
+  WriteLineAt(screen, 1, 66, "Version:");
+  screen.SetTextColor(run.Catalogue.AccentColor);
+  WriteLineAt(screen, 1, 75, run.VersionText);
+}
+
+// Up to 38 categories: from row 3, column 10, every second row for fewer than
+// 21 categories, then column 40; titles whole.
+void DrawTwoColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  const Catalogue& shop = run.Catalogue;
+  int step = shop.CategoryCount < 21 ? 2 : 1;
+  int row = kListFirstRow;
+  int column = 10;
+  for (int n = 1; n <= shown; ++n) {
+    screen.MoveCursor(row, column);
+    WriteEntryNumber(run, n);
+    screen.SetTextColor(shop.AccentColor);
+    screen.WriteText(shop.CategoryNames[n]);
+    screen.WriteLineEnd();
+    row += step;
+    if (row > kListFirstRow + kListColumnRows - 1) {
+      row = kListFirstRow;
+      column = 40;
+    }
+  }
+}
+
+// More than 38 categories: three columns, titles cut to 20 characters.
+void DrawThreeColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  for (int n = 1; n <= shown; ++n) {
+    EntryPlace place = WideEntryPlace(n);
+    screen.MoveCursor(place.Row, place.Column);
+    WriteEntryNumber(run, n);
+    screen.SetTextColor(run.Catalogue.AccentColor);
+    screen.WriteText(FormatTextField(18, run.Catalogue.CategoryNames[n]));
+  }
+}
+
+// The list ends at the first empty title; returns the number of entries shown.
+int DrawCategoryList(Run& run) {
+  int shown = 0;
+  while (shown < kMaxCategories && !run.Catalogue.CategoryNames[shown + 1].empty()) ++shown;
+  if (shown > kTwoColumnEntries)
+    DrawThreeColumns(run, shown);
+  else
+    DrawTwoColumns(run, shown);
+  return shown;
+}
+
+}  // namespace
 
 void ShowMainMenu(Run& run) {
-  ShowFarewellScreen(run);
-  throw RunEnded{0};
+  for (;;) {
+    run.Console.ClearScreen();
+    DrawCommandBar(run, CommandBar::MainMenu);
+    run.MainMenuActive = true;
+    DrawHeader(run);
+    run.SelectionLimit = static_cast<float>(DrawCategoryList(run));
+    ReadSelection(run);
+    if (run.SelectionValue == 0) {
+      // "D" or an empty answer: the report, then the menu afresh.
+      ShowPurchases(run);
+      continue;
+    }
+    run.CurrentCategory = run.SelectionValue;
+    run.MainMenuActive = false;
+    return;
+  }
 }
 
 }  // namespace quorven
