@@ -1,0 +1,364 @@
+// The private CUPS scheduler for tests: cupsd, its configuration, the raw queue
+// and the socket printer that records jobs.
+#include "platform/support/cups_scheduler.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace quorven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The CUPS administration tools and cupsd live in sbin, which an ordinary
+// user's PATH often lacks.
+std::string FindTool(const std::string& name) {
+  std::string folders = std::getenv("PATH") ? std::getenv("PATH") : "";
+  folders += ":/usr/sbin:/sbin:/usr/local/sbin";
+  std::stringstream list(folders);
+  std::string folder;
+  while (std::getline(list, folder, ':')) {
+    if (folder.empty()) continue;
+    const std::string candidate = folder + "/" + name;
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return "";
+}
+
+bool OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream list(path ? path : "");
+  std::string folder;
+  while (std::getline(list, folder, ':')) {
+    if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Tail(const std::string& text, size_t size) {
+  return text.size() <= size ? text : "..." + text.substr(text.size() - size);
+}
+
+// Starts `program` with `arguments` (argument 0 included), its output and
+// errors appended to `output`, holding none of our other descriptors.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t child = -1;
+  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
+  return child;
+}
+
+// Waits for a child up to `limit`; its wait status, or nullopt if it still runs.
+std::optional<int> WaitFor(pid_t child, std::chrono::milliseconds limit) {
+  const auto deadline = CupsScheduler::Clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return status;
+    if (done < 0 && errno != EINTR) return 0;
+    if (CupsScheduler::Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+// The user and groups cupsd runs jobs as: it refuses root, so a root test uses
+// the lp account; anyone else runs everything as themselves.
+struct Account {
+  std::string User, Group, SystemGroup;
+};
+
+std::string GroupName(gid_t gid) {
+  const group* entry = ::getgrgid(gid);
+  return entry ? entry->gr_name : std::to_string(gid);
+}
+
+Account SchedulerAccount() {
+  if (::getuid() == 0) {
+    for (const char* name : {"lp", "nobody"}) {
+      if (const passwd* entry = ::getpwnam(name)) return {name, GroupName(entry->pw_gid), GroupName(0)};
+    }
+    throw std::runtime_error("no lp or nobody account for cupsd to run jobs as");
+  }
+  const passwd* self = ::getpwuid(::getuid());
+  const std::string user = self ? self->pw_name : std::to_string(::getuid());
+  const std::string group_name = GroupName(::getgid());
+  return {user, group_name, group_name};
+}
+
+// Under /tmp unless TMPDIR is short enough for a Unix socket path inside it.
+std::string TemporaryBase() {
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  if (error || base.string().size() > 60) return "/tmp";
+  return base.string();
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) old_ = old;
+  if (value)
+    ::setenv(name_.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (old_)
+    ::setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& label) {
+  std::string pattern = TemporaryBase() + "/quorven-" + label + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder like " + pattern + ": " + std::strerror(errno));
+  path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string CupsScheduler::Unavailable() {
+  for (const char* tool : {"cupsd", "lpadmin", "cupsaccept", "cupsreject"}) {
+    if (FindTool(tool).empty())
+      return std::string("no CUPS scheduler here: ") + tool + " is not installed (Debian packages cups, cups-client)";
+  }
+  if (!OnPath("lp")) return "no CUPS scheduler here: lp is not on PATH (Debian package cups-client)";
+  return "";
+}
+
+CupsScheduler::CupsScheduler() {
+  try {
+    folder_ = std::make_unique<TemporaryFolder>("cups");
+    socket_ = Folder() + "/run/cups.sock";
+    WriteConfiguration();
+    StartScheduler();
+    WaitForSocket();
+    environment_.push_back(std::make_unique<ScopedEnvironment>("CUPS_SERVER", socket_));
+    // Either would outrank the scheduler's default destination.
+    environment_.push_back(std::make_unique<ScopedEnvironment>("LPDEST", std::nullopt));
+    environment_.push_back(std::make_unique<ScopedEnvironment>("PRINTER", std::nullopt));
+    StartPrinter();
+    RunTool("lpadmin", {"-p", kQueue, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port_), "-m", "raw"});
+    RunTool("lpadmin", {"-d", kQueue});
+  } catch (...) {
+    Shutdown();
+    throw;
+  }
+}
+
+CupsScheduler::~CupsScheduler() { Shutdown(); }
+
+void CupsScheduler::Shutdown() {
+  Stop();
+  stopping_ = true;
+  if (printer_.joinable()) printer_.join();
+  if (listener_ >= 0) ::close(listener_);
+  listener_ = -1;
+  environment_.clear();
+  folder_.reset();
+}
+
+void CupsScheduler::WriteConfiguration() const {
+  const std::string& base = Folder();
+  // cupsd runs its backends as another user when started by root, so they must
+  // reach the spool and state folders.
+  ::chmod(base.c_str(), 0755);
+  for (const char* sub : {"spool", "cache", "log", "state", "run", "root"}) {
+    const std::string path = base + "/" + sub;
+    if (::mkdir(path.c_str(), 0777) != 0 || ::chmod(path.c_str(), 0777) != 0)
+      throw std::runtime_error("cannot make " + path + ": " + std::strerror(errno));
+  }
+  std::ofstream server(base + "/cupsd.conf");
+  server << "LogLevel warn\n"
+         << "Listen " << socket_ << "\n"
+         << "Browsing No\n"
+         << "WebInterface No\n"
+         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+  const Account account = SchedulerAccount();
+  std::ofstream files(base + "/cups-files.conf");
+  files << "ServerRoot " << base << "/root\n"
+        << "RequestRoot " << base << "/spool\n"
+        << "CacheDir " << base << "/cache\n"
+        << "StateDir " << base << "/state\n"
+        << "TempDir " << base << "/spool\n"
+        << "ErrorLog " << base << "/log/error_log\n"
+        << "AccessLog " << base << "/log/access_log\n"
+        << "PageLog " << base << "/log/page_log\n"
+        << "User " << account.User << "\n"
+        << "Group " << account.Group << "\n"
+        << "SystemGroup " << account.SystemGroup << "\n";
+  server.close();
+  files.close();
+  if (!server || !files) throw std::runtime_error("cannot write the scheduler's configuration in " + base);
+}
+
+void CupsScheduler::StartScheduler() {
+  const std::string cupsd = FindTool("cupsd");
+  if (cupsd.empty()) throw std::runtime_error("cupsd is not installed");
+  cupsd_ = Spawn(cupsd, {"cupsd", "-f", "-c", Folder() + "/cupsd.conf", "-s", Folder() + "/cups-files.conf"},
+                 Folder() + "/log/cupsd_output");
+}
+
+void CupsScheduler::WaitForSocket() {
+  const auto deadline = Clock::now() + 10s;
+  for (;;) {
+    struct stat info {};
+    if (::stat(socket_.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return;
+    if (WaitFor(cupsd_, 0ms)) {
+      cupsd_ = -1;
+      throw std::runtime_error("cupsd ended before it listened\n" + Log());
+    }
+    if (Clock::now() >= deadline) throw std::runtime_error("cupsd did not make " + socket_ + " in time\n" + Log());
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+void CupsScheduler::StartPrinter() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t size = sizeof address;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 8) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    throw std::runtime_error(std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno));
+  port_ = ntohs(address.sin_port);
+  printer_ = std::thread([this] { ServePrinter(); });
+}
+
+// Every wait is a short poll, so the destructor's stop is seen within 100 ms.
+void CupsScheduler::ServePrinter() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 100) <= 0) continue;
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    std::string job;
+    bool ended = false;
+    while (!stopping_ && !ended) {
+      pollfd reading{connection, POLLIN, 0};
+      if (::poll(&reading, 1, 100) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = ::read(connection, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended = true;
+      } else {
+        job.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    ::close(connection);
+    if (!ended) break;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    arrived_.notify_all();
+  }
+}
+
+void CupsScheduler::RunTool(const std::string& tool, const std::vector<std::string>& arguments) const {
+  const std::string program = FindTool(tool);
+  if (program.empty()) throw std::runtime_error(tool + " is not installed");
+  std::vector<std::string> argv{tool};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t child = Spawn(program, argv, Folder() + "/log/tools_output");
+  const std::optional<int> status = WaitFor(child, 30s);
+  if (!status) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    throw std::runtime_error(tool + " did not finish\n" + Log());
+  }
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw std::runtime_error(tool + " failed\n" + Log());
+}
+
+void CupsScheduler::RejectJobs() { RunTool("cupsreject", {kQueue}); }
+
+void CupsScheduler::AcceptJobs() { RunTool("cupsaccept", {kQueue}); }
+
+void CupsScheduler::Stop() {
+  if (cupsd_ <= 0) return;
+  ::kill(cupsd_, SIGTERM);
+  if (!WaitFor(cupsd_, 5s)) {
+    ::kill(cupsd_, SIGKILL);
+    ::waitpid(cupsd_, nullptr, 0);
+  }
+  cupsd_ = -1;
+}
+
+std::vector<std::string> CupsScheduler::WaitForJobs(size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  arrived_.wait_for(lock, timeout, [&] { return jobs_.size() >= count; });
+  return jobs_;
+}
+
+std::vector<std::string> CupsScheduler::Jobs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_;
+}
+
+std::string CupsScheduler::Log() const {
+  if (!folder_) return "";
+  const std::string& base = Folder();
+  return "error_log: " + Tail(ReadWhole(base + "/log/error_log"), 2000) +
+         "\ncupsd: " + Tail(ReadWhole(base + "/log/cupsd_output"), 1000) +
+         "\ntools: " + Tail(ReadWhole(base + "/log/tools_output"), 1000);
+}
+
+void CupsSchedulerTest::SetUp() {
+  if (const std::string why = CupsScheduler::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  cups_ = std::make_unique<CupsScheduler>();
+}
+
+}  // namespace quorven::testing
