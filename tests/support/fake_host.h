@@ -31,7 +31,10 @@ class FakeHost : public Host {
 
   int ReadKey() override;
   bool KeyWaiting() override { return !keys_.empty(); }
-  void Pause(PauseLength length) override { Pauses.push_back(length); }
+  void Pause(PauseLength length) override {
+    Pauses.push_back(length);
+    if (DuringPause) DuringPause();
+  }
   void Bell() override { ++Bells; }
   PrintResult SubmitPrintJob(const std::string& job) override;
 
@@ -43,6 +46,8 @@ class FakeHost : public Host {
   std::deque<PrintResult> PrinterAnswers;
   // Called before each key is handed over, to look at the screen mid-run.
   std::function<void()> BeforeKey;
+  // Called during each pause, to see the message that stands meanwhile.
+  std::function<void()> DuringPause;
 
  private:
   std::deque<int> keys_;
