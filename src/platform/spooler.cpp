@@ -46,47 +46,46 @@ class Descriptor {
 
 // SIGPIPE is blocked for the calling thread while lp is fed, so an lp that quits
 // early turns the write into EPIPE instead of ending the whole program. A SIGPIPE
-// raised by our own write is taken off the thread before the old mask returns.
+// raised meanwhile (a write cut short by lp's going raises one too) is taken off
+// the thread before the old mask returns.
 class SigpipeBlocked {
  public:
   SigpipeBlocked() {
-    sigset_t pipe_only;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    if (sigpending(&pending) == 0) already_pending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &saved_);
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    already_pending_ = Pending();
+    pthread_sigmask(SIG_BLOCK, &pipe_only_, &saved_);
   }
   SigpipeBlocked(const SigpipeBlocked&) = delete;
   SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
   ~SigpipeBlocked() {
-    if (raised_ && !already_pending_) {
-      sigset_t pipe_only;
-      sigemptyset(&pipe_only);
-      sigaddset(&pipe_only, SIGPIPE);
+    if (!already_pending_ && Pending()) {
       const timespec now{0, 0};
-      while (sigtimedwait(&pipe_only, nullptr, &now) < 0 && errno == EINTR) {
+      while (sigtimedwait(&pipe_only_, nullptr, &now) < 0 && errno == EINTR) {
       }
     }
     pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
   }
-  void Raised() { raised_ = true; }
 
  private:
+  static bool Pending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  }
+
+  sigset_t pipe_only_{};
   sigset_t saved_{};
   bool already_pending_ = false;
-  bool raised_ = false;
 };
 
 // Writes all of data, going on after interruptions and short writes.
-bool WriteAll(int fd, const std::string& data, SigpipeBlocked& sigpipe) {
+bool WriteAll(int fd, const std::string& data) {
   size_t written = 0;
   while (written < data.size()) {
     const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EPIPE) sigpipe.Raised();
       return false;
     }
     written += static_cast<size_t>(n);
@@ -146,12 +145,12 @@ PrintResult SubmitToSpooler(const std::string& job) {
   Descriptor from_us(ends[0]);
   Descriptor to_lp(ends[1]);
 
-  SigpipeBlocked sigpipe;
+  const SigpipeBlocked sigpipe;
   pid_t child = 0;
   if (!StartLp(from_us.Get(), child)) return PrintResult::TimeOut;
   from_us.Close();
 
-  const bool sent = WriteAll(to_lp.Get(), job, sigpipe);
+  const bool sent = WriteAll(to_lp.Get(), job);
   // lp submits whatever it read once its input ends, so a job cut short must not
   // reach that end: lp is stopped before the pipe is closed.
   if (!sent) ::kill(child, SIGKILL);
