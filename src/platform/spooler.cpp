@@ -116,7 +116,7 @@ bool StartLp(int input, pid_t& child) {
                posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
                posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // Descriptors opened elsewhere without O_CLOEXEC (the terminal's among them) stay behind.
+  // Descriptors opened elsewhere in the program without O_CLOEXEC do not reach lp either.
   ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
 #endif
   sigset_t none;
