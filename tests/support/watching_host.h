@@ -1,0 +1,59 @@
+// A scripted host that also keeps a copy of the screen at every pause and at
+// every print job handed over, and a run built on it for testing one dialog or
+// report at a time with the run's state set by hand.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "frame/run_state.h"
+#include "support/fake_host.h"
+#include "support/session.h"
+
+namespace quorven {
+
+// Records read as their three values in test failures.
+inline void PrintTo(const PurchaseRecord& record, std::ostream* out) {
+  *out << "{" << record.Quantity << ", \"" << record.Name << "\", " << record.Category << "}";
+}
+
+}  // namespace quorven
+
+namespace quorven::testing {
+
+class WatchingHost : public FakeHost {
+ public:
+  void Pause(PauseLength length) override {
+    if (Screen != nullptr) AtPauses.push_back(*Screen);
+    FakeHost::Pause(length);
+  }
+  PrintResult SubmitPrintJob(const std::string& job) override {
+    if (Screen != nullptr) AtPrintJobs.push_back(*Screen);
+    return FakeHost::SubmitPrintJob(job);
+  }
+
+  const Console* Screen = nullptr;
+  std::vector<Console> AtPauses;
+  std::vector<Console> AtPrintJobs;
+};
+
+class WatchedRun {
+ public:
+  explicit WatchedRun(const ShopSpec& shop = {});
+  WatchedRun(const WatchedRun&) = delete;
+  WatchedRun& operator=(const WatchedRun&) = delete;
+
+  // As the category screen leaves things: CurrentCategory, the split item
+  // tables and SelectionLimit for that category.
+  void ShowCategory(int category);
+
+  // Types the keys, then runs one step on the run as it is.
+  Outcome Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys);
+
+  WatchingHost host;
+  quorven::Run run;
+};
+
+}  // namespace quorven::testing
