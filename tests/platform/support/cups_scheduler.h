@@ -7,7 +7,8 @@
 // under test, started from here, print to it and never to the machine's own
 // printers. Each instance has its own folder and port, so tests may run in
 // parallel processes. One instance at a time in a process (the environment is
-// shared).
+// shared). cupsd is ended with the thread that made the scheduler, so make it
+// on the test's own thread; a test that crashes leaves no scheduler running.
 //
 //   TEST_F(CupsSchedulerTest, Prints) {          // skips when cupsd is missing
 //     ... run something that prints ...
