@@ -1,0 +1,46 @@
+// How a console cell looks on a terminal of a given colour capability, and the
+// last screen as plain escape sequences for the shell once curses has let go.
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace quorven {
+
+enum class ColorMode {
+  Colors16,    // 16 colours: every DOS colour as itself
+  Colors8,     // 8 colours: the bright ones as bold
+  Monochrome,  // no colour: a non-black background as reverse video
+};
+
+// Colour pairs the mode needs, numbered from 0 (pair 0 is black on black).
+int PairCount(ColorMode mode);
+
+// A DOS colour number (0-15) as the terminal's colour number: the two orders
+// differ in blue/red and cyan/brown; the bright ones are 8 above.
+int TerminalColor(int dos_color);
+
+struct CellLook {
+  char32_t Glyph = U' ';
+  int Foreground = 7;  // terminal colour numbers, as TerminalColor gives them
+  int Background = 0;
+  int Pair = 0;        // the colour pair that shows them
+  bool Bold = false;
+  bool Blink = false;
+  bool Reverse = false;
+};
+
+CellLook LookOf(const Cell& cell, ColorMode mode);
+
+// The colour pair of a DOS text colour (0-15) on a background (0-7).
+int PairOf(int dos_color, int dos_background, ColorMode mode);
+
+// The SGR sequence that sets a look from scratch.
+std::string SgrOf(const CellLook& look, ColorMode mode);
+
+// The console drawn again on the terminal's normal screen, clipped to its size,
+// with the cursor left where the console has it and the attributes reset.
+std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns);
+
+}  // namespace quorven

@@ -1,0 +1,286 @@
+// The terminal host on ncursesw. The terminal is brought up to date only when
+// the program waits, from the console model, so curses sends just what changed.
+#include "platform/terminal_host.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/key_decoder.h"
+#include "platform/spooler.h"
+
+namespace quorven {
+namespace {
+
+constexpr int kKeyPollMs = 50;  // how soon a caught signal is seen in a key wait
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t g_caught_signal = 0;
+SCREEN* g_screen = nullptr;
+struct sigaction g_saved_actions[std::size(kSignals)];
+
+extern "C" void CatchSignal(int signal_number) {
+  if (g_caught_signal == 0) g_caught_signal = signal_number;
+}
+
+bool IsIgnored(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+// Own handlers, after curses has set up its own: they only note the signal, and
+// the key wait ends the run. A signal ignored by whoever started us stays so.
+void CatchSignals() {
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &g_saved_actions[i]);
+    if (g_saved_actions[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = CatchSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait in progress is cut short
+    sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+void RestoreSignals() {
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_saved_actions[i], nullptr);
+}
+
+// True when the terminal has gone away: its input reports a hang-up.
+bool TerminalHungUp() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) < 0) return false;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+ColorMode ChooseColorMode() {
+  if (!has_colors() || start_color() == ERR) return ColorMode::Monochrome;
+  if (COLORS >= 16 && COLOR_PAIRS >= PairCount(ColorMode::Colors16)) return ColorMode::Colors16;
+  if (COLORS >= 8 && COLOR_PAIRS >= PairCount(ColorMode::Colors8)) return ColorMode::Colors8;
+  return ColorMode::Monochrome;
+}
+
+void InitPairs(ColorMode mode) {
+  if (mode == ColorMode::Monochrome) return;
+  // Pair 0 is black on black, so that blank terminal space beside the console is black too.
+  assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  const int colors = mode == ColorMode::Colors16 ? 16 : 8;
+  for (int background = 0; background < 8; ++background) {
+    for (int color = 0; color < colors; ++color) {
+      int pair = PairOf(color, background, mode);
+      if (pair != 0) init_extended_pair(pair, TerminalColor(color), TerminalColor(background));
+    }
+  }
+}
+
+}  // namespace
+
+std::string SmallWindowNotice(int lines, int columns) {
+  return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
+         "; this one is " + std::to_string(columns) + " x " + std::to_string(lines) + ".";
+}
+
+TerminalHost::TerminalHost() {
+  std::setlocale(LC_ALL, "");
+  // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
+  if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
+  g_screen = newterm(nullptr, stdout, stdin);
+  if (g_screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type ") + (term ? term : "(TERM is not set)"));
+  }
+  set_term(g_screen);
+  open_ = true;
+  g_caught_signal = 0;
+  CatchSignals();
+  mode_ = ChooseColorMode();
+  InitPairs(mode_);
+  cbreak();  // Ctrl-C and Ctrl-Z stay signals
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);  // a lone Esc acts at once
+  scrollok(stdscr, FALSE);
+  curs_set(1);
+  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(0));
+  erase();
+}
+
+TerminalHost::~TerminalHost() { Close(false); }
+
+void TerminalHost::Close(bool leave_last_screen) {
+  if (!open_) return;
+  open_ = false;
+  const int lines = LINES;
+  const int columns = COLS;
+  if (!isendwin()) endwin();
+  if (leave_last_screen && console_ != nullptr) {
+    std::string text = LastScreenText(*console_, mode_, lines, columns);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  delscreen(g_screen);
+  g_screen = nullptr;
+  RestoreSignals();
+}
+
+void TerminalHost::CheckSignal() {
+  if (g_caught_signal != 0) throw TerminalSignal{g_caught_signal};
+}
+
+void TerminalHost::CopyCells() {
+  cchar_t row[kColumns];
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      CellLook look = LookOf(console_->At(r, c), mode_);
+      wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};
+      attr_t attrs = A_NORMAL;
+      if (look.Bold) attrs |= A_BOLD;
+      if (look.Blink) attrs |= A_BLINK;
+      if (look.Reverse) attrs |= A_REVERSE;
+      int pair = look.Pair;
+      setcchar(&row[c - 1], glyph, attrs, static_cast<short>(pair), &pair);
+    }
+    mvadd_wchnstr(r - 1, 0, row, kColumns);
+  }
+}
+
+void TerminalHost::DrawNotice() {
+  const std::pair<int, int> size{LINES, COLS};
+  if (notice_size_ != size) {
+    erase();
+    // Word by word, within the window, never into its last column.
+    const int width = std::max(1, COLS - 1);
+    std::string text = SmallWindowNotice(LINES, COLS);
+    std::string line;
+    int y = 0;
+    auto flush = [&] {
+      if (y < LINES) mvaddnstr(y, 0, line.c_str(), width);
+      ++y;
+      line.clear();
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      std::string word = text.substr(start, end - start);
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) flush();
+      line += (line.empty() ? "" : " ") + word;
+      start = end + 1;
+    }
+    if (!line.empty()) flush();
+    notice_size_ = size;
+    curs_set(0);
+  }
+  refresh();
+}
+
+void TerminalHost::Draw() {
+  if (!open_ || console_ == nullptr) return;
+  if (LINES < kRows || COLS < kColumns) {
+    DrawNotice();
+    return;
+  }
+  if (notice_size_) {
+    notice_size_.reset();
+    erase();
+    drawn_version_.reset();
+    curs_set(1);
+  }
+  if (drawn_version_ != console_->Version()) {
+    CopyCells();
+    drawn_version_ = console_->Version();
+  }
+  move(console_->CursorRow() - 1, console_->CursorColumn() - 1);
+  refresh();
+}
+
+void TerminalHost::Resized() {
+  // Everything is sent afresh: after a resize the terminal's own picture of the
+  // screen cannot be trusted.
+  clearok(curscr, TRUE);
+  notice_size_.reset();
+  if (LINES >= kRows && COLS >= kColumns) {
+    erase();
+    drawn_version_.reset();
+    curs_set(1);
+  }
+  Draw();
+}
+
+int TerminalHost::ReadKey() {
+  if (look_ahead_) {
+    int key = *look_ahead_;
+    look_ahead_.reset();
+    return key;
+  }
+  Draw();
+  for (;;) {
+    CheckSignal();
+    timeout(kKeyPollMs);
+    wint_t input = 0;
+    int status = get_wch(&input);
+    if (status == ERR) {
+      if (TerminalHungUp()) throw TerminalSignal{SIGHUP};
+      continue;
+    }
+    std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
+                                                    : DecodeCharacter(static_cast<char32_t>(input));
+    if (!key) {
+      Resized();
+      continue;
+    }
+    return *key;
+  }
+}
+
+bool TerminalHost::KeyWaiting() {
+  if (look_ahead_) return true;
+  CheckSignal();
+  for (;;) {
+    timeout(0);
+    wint_t input = 0;
+    int status = get_wch(&input);
+    if (status == ERR) return false;
+    std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
+                                                    : DecodeCharacter(static_cast<char32_t>(input));
+    if (!key) {
+      Resized();
+      continue;
+    }
+    look_ahead_ = key;
+    return true;
+  }
+}
+
+void TerminalHost::Pause(PauseLength length) {
+  Draw();
+  // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s; keys typed meanwhile stay queued.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    CheckSignal();
+    std::this_thread::sleep_for(kPauseSlice);
+  }
+  CheckSignal();
+}
+
+void TerminalHost::Bell() {
+  if (open_) beep();
+}
+
+PrintResult TerminalHost::SubmitPrintJob(const std::string& job) { return SubmitToSpooler(job); }
+
+}  // namespace quorven

@@ -1,0 +1,64 @@
+// The real host: the console model drawn on the terminal through ncursesw, keys
+// read from it, pauses on the clock and print jobs handed to the spooler.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/host.h"
+#include "console/screen.h"
+#include "platform/cell_look.h"
+
+namespace quorven {
+
+// Thrown out of a wait when SIGINT, SIGTERM or SIGHUP arrived: the run ends
+// with exit status 128 + Signal once the terminal is restored.
+struct TerminalSignal {
+  int Signal;
+};
+
+// A notice for a terminal too small for the console.
+std::string SmallWindowNotice(int lines, int columns);
+
+class TerminalHost : public Host {
+ public:
+  // Takes the terminal over (the alternate screen, keys unbuffered, no echo).
+  // Throws std::runtime_error when the terminal type cannot be used.
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // The console drawn from now on; it must outlive the host's use of it.
+  void Show(const Console& console) { console_ = &console; }
+
+  // Gives the terminal back. With leave_last_screen, the console is drawn once
+  // more on the normal screen with the cursor where it stands, so the shell
+  // goes on below the last message. Does nothing the second time.
+  void Close(bool leave_last_screen);
+
+  int ReadKey() override;
+  bool KeyWaiting() override;
+  void Pause(PauseLength length) override;
+  void Bell() override;
+  PrintResult SubmitPrintJob(const std::string& job) override;
+
+  ColorMode Mode() const { return mode_; }
+
+ private:
+  void Draw();
+  void DrawNotice();
+  void CopyCells();
+  void Resized();
+  void CheckSignal();
+
+  const Console* console_ = nullptr;
+  ColorMode mode_ = ColorMode::Monochrome;
+  bool open_ = false;
+  std::optional<unsigned long> drawn_version_;  // the console version on the terminal
+  std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
+  std::optional<int> look_ahead_;  // a key KeyWaiting has taken from the terminal
+};
+
+}  // namespace quorven
