@@ -1,0 +1,175 @@
+// The device choice and the printed report: its lines, the money, and the printer
+// message when the spooler does not take the job.
+#include "report/purchases_report.h"
+
+#include <gtest/gtest.h>
+
+#include "console/number_form.h"
+#include "support/screen_check.h"
+#include "support/watching_host.h"
+
+namespace quorven {
+namespace {
+
+using testing::HasText;
+using testing::RowIs;
+using testing::Stop;
+using testing::WatchedRun;
+
+constexpr int kFore = 3;
+constexpr int kAccent = 14;
+
+testing::ShopSpec Shop() {
+  testing::ShopSpec shop;
+  shop.ForeColor = kFore;
+  shop.AccentColor = kAccent;
+  shop.Categories = {{"Weapons", {}}, {"Armour", {}}, {"Tools", {}}};
+  return shop;
+}
+
+// The printed report around its item lines, with the money line given.
+std::string Report(const std::string& items, const std::string& money) {
+  return "\r\nITEMS PURCHASED:\r\n\r\n" + items + "\r\n" + money + "\r\n";
+}
+
+class ShowPurchasesTest : public ::testing::Test {
+ protected:
+  ShowPurchasesTest() : shop_(Shop()) { shop_.run.Funds = 12.5f; }
+
+  testing::Outcome Show(std::string_view keys) { return shop_.Drive(ShowPurchases, keys); }
+  const std::vector<std::string>& jobs() { return shop_.host.PrintJobs; }
+
+  WatchedRun shop_;
+};
+
+TEST_F(ShowPurchasesTest, RopeInToolsWithTheMoneyLeft) {
+  shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
+  ASSERT_EQ(Show("2\r").How, Stop::Returned);
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report("\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+  EXPECT_FALSE(shop_.run.PrinterOutput);
+  EXPECT_TRUE(shop_.run.Printer.Job().empty());
+}
+
+TEST_F(ShowPurchasesTest, MoneyInThePrintedNumberForm) {
+  struct Case {
+    float funds;
+    const char* line;
+  } cases[] = {{12.3f, "MONEY:  12.30000019073486 \r\n"}, {0, "MONEY:  0 \r\n"}, {-3.5f, "MONEY: -3.5 \r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    shop_.run.Funds = c.funds;
+    shop_.host.PrintJobs.clear();
+    Show("2\r");
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(jobs()[0], Report("", c.line));
+  }
+}
+
+TEST_F(ShowPurchasesTest, CoinLinesWhenTheConverterWasUsed) {
+  shop_.run.ConverterUsed = true;
+  shop_.run.Funds = 12.34f;
+  shop_.run.PurchaseList.Records = {{1, "Sword", 1}};
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n 1  Sword\r\n", "  GOLD:  12 \r\nSILVER:  6 \r\nCOPPER:  8 \r\n"));
+}
+
+TEST_F(ShowPurchasesTest, RecordsComeBackWhole) {
+  shop_.run.PurchaseList.Records = {
+      {2.5f, "Oil.lamp*2", 3}, {-3, "Pole", 1}, {1e-5f, "Dust", 3}, {1, "Rope", 2}, {4, "Nails", 3}};
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n-3  Pole\r\n"
+                              "\r\nArmour\r\n\r\n 1  Rope\r\n"
+                              "\r\nTools\r\n\r\n 2.5  Oil.lamp*2\r\n" +
+                                  PrintedNumber(1e-5f) + " Dust\r\n 4  Nails\r\n",
+                              "MONEY:  12.5 \r\n"));
+}
+
+TEST_F(ShowPurchasesTest, EachReportIsOneJobOfItsOwn) {
+  shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
+  Show("2\r");
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 2u);
+  EXPECT_EQ(jobs()[0], jobs()[1]);
+}
+
+TEST_F(ShowPurchasesTest, TheScreenKeepsTheDeviceChoiceWhilePrinting) {
+  Show("2\r");
+  ASSERT_EQ(shop_.host.AtPrintJobs.size(), 1u);
+  const Console& screen = shop_.host.AtPrintJobs[0];
+  EXPECT_TRUE(RowIs(screen, 1, "(1)Screen (2)Printer"));
+  EXPECT_TRUE(HasText(screen, 1, 1, "(1)Screen (2)Printer", kFore));
+  EXPECT_TRUE(HasText(screen, 2, 1, "Select:", kFore));
+  EXPECT_TRUE(HasText(screen, 2, 9, "2", kAccent));
+  for (int row = 3; row <= 25; ++row) EXPECT_TRUE(RowIs(screen, row, ""));
+}
+
+TEST_F(ShowPurchasesTest, OnlyOneAndTwoAreAccepted) {
+  std::vector<Console> seen;
+  shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
+  // Refused: 15, 1x, 1 with a blank, the empty answer, and a long answer; then a
+  // blank and 2, which selects the printer.
+  ASSERT_EQ(Show("15\r1x\r1 \r\r1234567\r 2\r").How, Stop::Returned);
+  EXPECT_EQ(shop_.host.Bells, 5);
+  EXPECT_EQ(jobs().size(), 1u);
+  // Before the last answer is typed: only the first 5 columns of the long one
+  // were blanked.
+  const Console& before = seen[seen.size() - 3];
+  EXPECT_TRUE(RowIs(before, 2, "Select:      67"));
+  EXPECT_EQ(before.CursorRow(), 2);
+  EXPECT_EQ(before.CursorColumn(), 9);
+}
+
+TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
+  shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
+  std::vector<Console> seen;
+  shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
+  ASSERT_EQ(Show("1\r ").How, Stop::Returned);
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_TRUE(HasText(seen.back(), 1, 33, "ITEMS PURCHASED"));
+  EXPECT_TRUE(HasText(seen.back(), 4, 1, "Tools", kFore));
+  EXPECT_TRUE(HasText(seen.back(), 6, 1, " 3  Rope", kAccent));
+  EXPECT_EQ(shop_.host.KeysLeft(), 0u);
+}
+
+TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
+  shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
+  shop_.host.PrinterAnswers = {PrintResult::TimeOut, PrintResult::TimeOut};
+  std::vector<Console> seen;
+  shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
+  ASSERT_EQ(Show("2\rxy").How, Stop::Returned);
+  EXPECT_EQ(shop_.host.RefusedPrintJobs, 2);
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report("\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+  EXPECT_EQ(shop_.host.Bells, 2);
+  // The message, at the key that answers it.
+  const Console& message = seen[seen.size() - 1];
+  EXPECT_TRUE(RowIs(message, 1, "Please Check Printer"));
+  EXPECT_TRUE(RowIs(message, 2, "Press any key to Continue."));
+  EXPECT_NE(message.RowText(3).find("Esc"), std::string::npos);
+  EXPECT_EQ(shop_.host.KeysLeft(), 0u);
+  EXPECT_TRUE(shop_.run.Printer.Job().empty());
+}
+
+TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
+  const std::vector<PurchaseRecord> bought = {{3, "Rope", 3}, {1, "Sword", 1}};
+  shop_.run.PurchaseList.Records = bought;
+  shop_.host.PrinterAnswers = {PrintResult::TimeOut};
+  ASSERT_EQ(Show("2\r\x1b").How, Stop::Returned);
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(shop_.host.RefusedPrintJobs, 1);
+  EXPECT_EQ(shop_.run.PurchaseList.Records, bought);
+  EXPECT_EQ(shop_.run.Funds, 12.5f);
+  EXPECT_FALSE(shop_.run.PrinterOutput);
+  EXPECT_TRUE(shop_.run.Printer.Job().empty());
+
+  // The next report prints whole, with nothing left over from the one given up.
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n 1  Sword\r\n\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+}
+
+}  // namespace
+}  // namespace quorven
