@@ -1,0 +1,118 @@
+// A walk through a small shop with the real program: title, converter, main
+// menu, a category and back, then quit; cells and colours checked at each screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/terminal_session.h"
+
+namespace quorven::e2e {
+namespace {
+
+constexpr int kFore = 14;    // from the small shop's configuration
+constexpr int kAccent = 11;
+
+std::string Rule() {
+  std::string rule;
+  for (int i = 0; i < 79; ++i) rule += "\u2500";
+  return rule;
+}
+
+// The text stands at (row, column) with that DOS text colour (and background) in every cell.
+::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text,
+                                 int color, int background = 0) {
+  std::string actual = t.TextAt(row, column, text.size());
+  if (actual.substr(0, text.size()) != text)
+    return ::testing::AssertionFailure() << "row " << row << ", column " << column << ": expected \"" << text
+                                         << "\", found \"" << actual << "\"\n"
+                                         << t.ScreenDump();
+  // Count the characters, not the bytes, of a UTF-8 text.
+  int length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  for (int i = 0; i < length; ++i) {
+    ScreenCell cell = t.Cell(row, column + i);
+    if (cell.DosForeground() != color || cell.DosBackground() != background)
+      return ::testing::AssertionFailure() << "row " << row << ", column " << column + i << ": colour "
+                                           << cell.DosForeground() << " on " << cell.DosBackground()
+                                           << ", expected " << color << " on " << background;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
+  TempFolder folder;
+  WriteSmallShop(folder);
+  SessionOptions options;
+  options.Folder = folder.Path();
+  TerminalSession t(options);
+
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN")) << t.ScreenDump();
+  t.Type("x");
+
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 8, 25, "Please Enter Present Finances", kFore));
+  EXPECT_TRUE(Shows(t, 9, 25, "Press 0 for AD&D Converter", kFore));
+  EXPECT_TRUE(Shows(t, 11, 25, "FINANCES:", kFore));
+  t.Type("0\r");
+
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Platinum Pieces:")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 11, 35, "0", kAccent));
+  EXPECT_TRUE(Shows(t, 12, 1, Rule(), kFore));
+  EXPECT_TRUE(Shows(t, 13, 25, "AD&D Gold Piece Converter", kFore));
+  t.Type("1\r");
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Gold Pieces:            ")) << t.ScreenDump();
+  t.Type("2\r3\r");
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Silver Pieces:")) << t.ScreenDump();
+  t.Type("-3\r");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Bells() >= 1; })) << t.ScreenDump();
+  t.Type("4\r");
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Copper Pieces:")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 11, 35, "            ", kAccent)) << "the 0 is wiped by the refusal";
+  t.Type("5\r");
+
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 1, 2, "Quorven.exe", kFore));
+  EXPECT_TRUE(Shows(t, 1, 36, "MAIN MENU", kFore));
+  EXPECT_TRUE(Shows(t, 1, 66, "Version:", kFore));
+  EXPECT_TRUE(Shows(t, 1, 75, "1.01", kAccent));
+  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
+  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
+  EXPECT_TRUE(Shows(t, 3, 10, " 1 - ", kFore));
+  EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
+  EXPECT_TRUE(Shows(t, 5, 10, " 2 - ", kFore));
+  EXPECT_TRUE(Shows(t, 5, 15, "Armour", kAccent));
+  EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
+  EXPECT_TRUE(Shows(t, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
+  t.Type("1\r");
+
+  ASSERT_TRUE(t.WaitForText(1, 2, "MENU:")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
+  EXPECT_TRUE(Shows(t, 1, 8, "Weapons", kAccent));
+  EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
+  EXPECT_TRUE(Shows(t, 1, 47, "8.725", kAccent));  // 1 platinum, 2 gold, 3 electrum, 4 silver, 5 copper
+  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
+  EXPECT_TRUE(Shows(t, 3, 5, " 1 - ", kFore));
+  EXPECT_TRUE(Shows(t, 3, 10, "Dagger                  ", kAccent));
+  EXPECT_TRUE(Shows(t, 3, 34, "2", kFore));
+  EXPECT_TRUE(Shows(t, 4, 5, " 2 - ", kFore));
+  EXPECT_TRUE(Shows(t, 4, 10, "Long Sword              ", kAccent));
+  EXPECT_TRUE(Shows(t, 4, 34, "15", kFore));
+  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
+  EXPECT_TRUE(Shows(t, 25, 1,
+                    " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ", 0,
+                    kFore - 8));
+  t.Type("\r");
+
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
+  EXPECT_EQ(t.TextAt(1, 40, 6), "      ");  // drawn afresh: nothing left of the category screen
+  t.Type("Q\r");
+
+  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  EXPECT_EQ(t.ExitStatus(), 0);
+  EXPECT_EQ(t.Bells(), 1);
+}
+
+}  // namespace
+}  // namespace quorven::e2e

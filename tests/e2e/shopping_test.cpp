@@ -1,0 +1,185 @@
+// Shopping through the real program on a terminal: buying, a refusal, a return,
+// the list of purchases paged on the screen, and the printed report through a
+// private CUPS scheduler, with the printer message when the queue refuses jobs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/terminal_session.h"
+#include "platform/support/cups_scheduler.h"
+
+namespace quorven::e2e {
+namespace {
+
+// Tools with three priced items, and Gear with 34 free ones to fill pages.
+void WriteShoppingShop(const TempFolder& folder) {
+  folder.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 11", "Shopping test shop", "TOOLS.DAT", "GEAR.DAT"}));
+  folder.WriteFile("TOOLS.DAT", DosLines({"Tools", "Rope=1", "Torch=.5", "Lantern=7"}));
+  std::string gear = "Gear\r\n";
+  for (int k = 1; k <= 34; ++k) gear += "Item " + std::to_string(k) + "=0\r\n";
+  folder.WriteFile("GEAR.DAT", gear);
+}
+
+SessionOptions InFolder(const TempFolder& shop) {
+  SessionOptions options;
+  options.Folder = shop.Path();
+  return options;
+}
+
+// From the title screen to the first main menu with the funds typed.
+void EnterShop(TerminalSession& session, const std::string& funds) {
+  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << session.ScreenDump();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:")) << session.ScreenDump();
+  session.Type(funds + "\r");
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+}
+
+TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
+  TempFolder shop;
+  WriteShoppingShop(shop);
+  TerminalSession session(InFolder(shop));
+  EnterShop(session, "100");
+
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 8, "Tools")) << session.ScreenDump();
+  session.Type("1\r3\r");  // 3 rope
+  ASSERT_TRUE(session.WaitForText(1, 47, "97.000")) << session.ScreenDump();
+  const int bells = session.Bells();
+  session.Type("3\r50\r");  // 50 lanterns cost 350
+  ASSERT_TRUE(session.WaitForText(23, 32, "INSUFFICENT FUNDS!")) << session.ScreenDump();
+  EXPECT_EQ(session.Cell(23, 32).DosForeground(), 14);
+  EXPECT_GT(session.Bells(), bells);
+  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:")) << session.ScreenDump();
+  session.Type("2\r");  // 2 lanterns
+  ASSERT_TRUE(session.WaitForText(1, 47, "83.000")) << session.ScreenDump();
+
+  session.Type("R\r1\r1\r");  // one rope back
+  ASSERT_TRUE(session.WaitForText(1, 47, "84.000")) << session.ScreenDump();
+  session.Type("R\r2\r1\r");  // no torch was bought
+  ASSERT_TRUE(session.WaitForText(23, 32, "NOT PURCHASED   ")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(23, 32, "INPUT SELECTION:")) << session.ScreenDump();
+
+  // Enter back to the main menu, then all 34 items of Gear.
+  session.Type("\r2\r");
+  ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
+  for (int k = 1; k <= 34; ++k) session.Type(std::to_string(k) + "\r1\r");
+  session.Type("D\r");
+  ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(20, 40, " 1  Item 27")) << session.ScreenDump();
+  EXPECT_EQ(session.TextAt(4, 1, 5), "Tools");
+  EXPECT_EQ(session.Cell(4, 1).DosForeground(), 14);
+  EXPECT_EQ(session.TextAt(6, 1, 8), " 2  Rope");
+  EXPECT_EQ(session.Cell(6, 2).DosForeground(), 11);
+  EXPECT_EQ(session.TextAt(7, 1, 11), " 2  Lantern");
+  EXPECT_EQ(session.TextAt(9, 1, 4), "Gear");
+  EXPECT_EQ(session.TextAt(11, 1, 10), " 1  Item 1");
+  EXPECT_EQ(session.TextAt(20, 1, 11), " 1  Item 10");
+  EXPECT_EQ(session.TextAt(4, 40, 11), " 1  Item 11");
+  EXPECT_EQ(session.TextAt(23, 28, 28), "Press Any Key to Continue...");
+
+  session.Type(" ");  // the next page
+  ASSERT_TRUE(session.WaitForText(3, 1, " 1  Item 28")) << session.ScreenDump();
+  EXPECT_EQ(session.TextAt(9, 1, 11), " 1  Item 34");
+  EXPECT_EQ(session.RowText(10), std::string(80, ' '));
+  EXPECT_EQ(session.RowText(4).substr(39, 4), "    ");
+
+  session.Type(" ");  // the category screen comes back
+  ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
+  session.Type("q\r");
+  ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+// The report exactly as the printer gets it, for 3 rope with 9.5 gold left.
+constexpr const char* kRopeReport =
+    "\r\nITEMS PURCHASED:\r\n\r\n"
+    "\r\nTools\r\n\r\n 3  Rope\r\n"
+    "\r\nMONEY:  9.5 \r\n\r\n";
+
+class PrintingOnTerminal : public testing::CupsSchedulerTest {
+ protected:
+  // Buys 3 rope out of 12.5, goes back to the main menu and asks for the printer.
+  void BuyRopeAndPrint(TerminalSession& session) {
+    EnterShop(session, "12.5");
+    session.Type("1\r1\r3\r");
+    ASSERT_TRUE(session.WaitForText(1, 47, "9.500")) << session.ScreenDump();
+    session.Type("\r");
+    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+    session.Type("\r");
+    ASSERT_TRUE(session.WaitForText(1, 1, "(1)Screen (2)Printer")) << session.ScreenDump();
+    session.Type("2\r");
+  }
+
+  // The list on the screen, from the main menu: the purchases are all there.
+  void ExpectRopeListed(TerminalSession& session) {
+    session.Type("\r1\r");
+    ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(6, 1, " 3  Rope")) << session.ScreenDump();
+    session.Type(" ");
+    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  }
+
+  void Quit(TerminalSession& session) {
+    session.Type("q\r");
+    ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+    EXPECT_EQ(session.ExitStatus(), 0);
+  }
+};
+
+TEST_F(PrintingOnTerminal, TheJobIsExactlyTheReport) {
+  TempFolder shop;
+  WriteShoppingShop(shop);
+  TerminalSession session(InFolder(shop));
+  BuyRopeAndPrint(session);
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  std::vector<std::string> jobs = Cups().WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
+  EXPECT_EQ(jobs[0], kRopeReport);
+  Quit(session);
+}
+
+TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
+  TempFolder shop;
+  WriteShoppingShop(shop);
+  TerminalSession session(InFolder(shop));
+  Cups().RejectJobs();
+  BuyRopeAndPrint(session);
+  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer")) << session.ScreenDump();
+  EXPECT_EQ(session.TextAt(2, 1, 26), "Press any key to Continue.");
+  EXPECT_NE(session.RowText(3).find("Esc"), std::string::npos) << session.ScreenDump();
+  EXPECT_TRUE(Cups().Jobs().empty());
+
+  Cups().AcceptJobs();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  std::vector<std::string> jobs = Cups().WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
+  EXPECT_EQ(jobs[0], kRopeReport);
+  // Nothing else follows: the job was handed over once.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(Cups().Jobs().size(), 1u);
+  Quit(session);
+}
+
+TEST_F(PrintingOnTerminal, EscAtThePrinterMessageKeepsThePurchases) {
+  TempFolder shop;
+  WriteShoppingShop(shop);
+  TerminalSession session(InFolder(shop));
+  Cups().RejectJobs();
+  BuyRopeAndPrint(session);
+  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer")) << session.ScreenDump();
+  session.PressEscape();
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  ExpectRopeListed(session);
+  Cups().AcceptJobs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(Cups().Jobs().empty());
+  Quit(session);
+}
+
+}  // namespace
+}  // namespace quorven::e2e
