@@ -1,8 +1,106 @@
-// PLACEHOLDER: replaced by the real implementation.
+// Reading QUORVEN.CFG and then every category file, whole, into the catalogue.
 #include "catalogue/load_catalogue.h"
 
-namespace quorven {
+#include <array>
 
-void LoadCatalogue(Run&) {}
+#include "catalogue/text_file.h"
+#include "console/number_form.h"
+#include "frame/failure.h"
+
+namespace quorven {
+namespace {
+
+constexpr int kHeaderLines = 3;  // the two colour lines and the unused line
+
+// The number in characters 8 and 9 of a colour field; a shorter field gives what
+// its 8th character says, or 0.
+int ColourFromField(const std::string& field) {
+  std::string digits = field.size() > 7 ? field.substr(7, 2) : std::string();
+  return static_cast<int>(NearestWhole(NumberFromText(digits)));
+}
+
+int ReadColour(TextFile& config, const char* what, int highest) {
+  int line = config.Line();
+  int colour = ColourFromField(config.ReadField());
+  if (colour < 0 || colour > highest)
+    throw Failure(kFailureCatalogueFormat, config.Name(),
+                  std::string(what) + " " + std::to_string(colour) + " is outside 0 to " + std::to_string(highest),
+                  line);
+  return colour;
+}
+
+// Fields and lines agree unless a header line or a file name holds a comma or a
+// quote; then the fields may run out before every file name is read.
+std::string ReadConfigField(TextFile& config, const std::string& what) {
+  if (config.AtEnd()) throw Failure(kFailureCatalogueFormat, config.Name(), "file ends before " + what);
+  return config.ReadField();
+}
+
+// Every item the category screen offers, those before the first empty line,
+// must split into a name and a price.
+void CheckOfferedItems(const Catalogue& shop, int category, const std::array<int, kMaxItems + 1>& lines) {
+  for (int j = 1; j <= kMaxItems && !shop.Item(category, j).empty(); ++j) {
+    const std::string& item = shop.Item(category, j);
+    size_t equals = item.find('=');
+    const std::string& file = shop.CategoryFiles[category];
+    if (equals == std::string::npos) throw Failure(kFailureCatalogueFormat, file, "item line has no \"=\"", lines[j]);
+    if (item.find('^') < equals)
+      throw Failure(kFailureCatalogueFormat, file, "item line has \"^\" before \"=\"", lines[j]);
+  }
+}
+
+TextFile OpenTextFile(const std::filesystem::path& path, const std::string& name, bool* opened = nullptr) {
+  OpenedFile file(path, name);
+  if (opened) *opened = true;
+  return TextFile(name, file.ReadAll());
+}
+
+}  // namespace
+
+void LoadCatalogue(Run& run) {
+  Catalogue& shop = run.Catalogue;
+  shop = Catalogue{};
+
+  TextFile config =
+      OpenTextFile(FindShopFile(run.ShopFolder, kConfigFileName), kConfigFileName, &run.ConfigFileOpened);
+
+  int lines = 0;
+  while (!config.AtEnd()) {
+    config.ReadLine();
+    ++lines;
+    if (lines > kHeaderLines + kMaxCategories)
+      throw Failure(kFailureCatalogueFormat, config.Name(), "more than 50 category files", lines);
+  }
+  if (lines <= kHeaderLines)
+    throw Failure(kFailureCatalogueFormat, config.Name(), "no category file (needs at least 4 lines)");
+  shop.CategoryCount = lines - kHeaderLines;
+
+  config.Rewind();
+  shop.ForeColor = ReadColour(config, "text colour", 15);
+  shop.AccentColor = ReadColour(config, "accent colour", 31);
+  ReadConfigField(config, "line 3");
+  shop.ItemTable.assign(static_cast<size_t>(shop.CategoryCount) + 1, {});
+  std::array<int, kMaxCategories + 1> name_lines{};
+  for (int i = 1; i <= shop.CategoryCount; ++i) {
+    name_lines[i] = config.Line();
+    shop.CategoryFiles[i] = ReadConfigField(config, "category file name " + std::to_string(i));
+  }
+
+  for (int i = 1; i <= shop.CategoryCount; ++i) {
+    run.LoadingCategory = i;
+    const std::string& name = shop.CategoryFiles[i];
+    // An empty name has nothing to show; the line of QUORVEN.CFG it came from does.
+    if (name.empty()) throw Failure(kFailureBadFileName, config.Name(), "empty file name", name_lines[i]);
+    TextFile category = OpenTextFile(FindShopFile(run.ShopFolder, name), name);
+    shop.CategoryNames[i] = category.ReadField();
+    std::array<int, kMaxItems + 1> item_lines{};
+    for (int j = 1; !category.AtEnd(); ++j) {
+      if (j > kMaxItems) throw Failure(kFailureCatalogueFormat, name, "more than 50 item lines", category.Line());
+      item_lines[j] = category.Line();
+      shop.ItemTable[i][j] = category.ReadLine();
+    }
+    CheckOfferedItems(shop, i, item_lines);
+  }
+}
 
 }  // namespace quorven
