@@ -2,7 +2,9 @@
 // menu, a category and back, then quit; cells and colours checked at each screen.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/terminal_session.h"
@@ -40,6 +42,22 @@ std::string Rule() {
   return ::testing::AssertionSuccess();
 }
 
+struct Place {
+  int Row;
+  int Column;
+  std::string Text;
+};
+
+// Waits until every text stands in its place: a screen arrives in slices.
+bool WaitForAll(TerminalSession& t, std::initializer_list<Place> places) {
+  std::vector<Place> wanted(places);
+  return t.WaitFor([&] {
+    for (const Place& p : wanted)
+      if (t.TextAt(p.Row, p.Column, p.Text.size()).substr(0, p.Text.size()) != p.Text) return false;
+    return true;
+  });
+}
+
 TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   TempFolder folder;
   WriteSmallShop(folder);
@@ -71,7 +89,9 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 11, 35, "            ", kAccent)) << "the 0 is wiped by the refusal";
   t.Type("5\r");
 
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"}, {22, 1, Rule()}, {5, 15, "Armour"}, {23, 32, "INPUT SELECTION:"},
+                             {25, 1, " <Q>uit Program  <D>isplay/Print Purchases"}}))
+      << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 1, 2, "Quorven.exe", kFore));
   EXPECT_TRUE(Shows(t, 1, 36, "MAIN MENU", kFore));
   EXPECT_TRUE(Shows(t, 1, 66, "Version:", kFore));
@@ -86,7 +106,9 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
   t.Type("1\r");
 
-  ASSERT_TRUE(t.WaitForText(1, 2, "MENU:")) << t.ScreenDump();
+  ASSERT_TRUE(WaitForAll(t, {{1, 2, "MENU:"}, {1, 47, "8.725"}, {4, 34, "15"}, {22, 1, Rule()},
+                             {23, 32, "INPUT SELECTION:"}, {25, 54, "<ENTER> Previous Menu"}}))
+      << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
   EXPECT_TRUE(Shows(t, 1, 8, "Weapons", kAccent));
   EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
@@ -104,9 +126,12 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
                     kFore - 8));
   t.Type("\r");
 
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  // Drawn afresh: nothing is left of the category screen.
+  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"}, {1, 45, std::string(21, ' ')}, {4, 1, std::string(80, ' ')},
+                             {25, 17, " <D>isplay/Print Purchases     "}}))
+      << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
-  EXPECT_EQ(t.TextAt(1, 40, 6), "      ");  // drawn afresh: nothing left of the category screen
+  EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
   t.Type("Q\r");
 
   ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
