@@ -15,7 +15,7 @@ ItemParts SplitItemLine(std::string_view line) {
   if (hat > equals) parts.Price = std::string(line.substr(equals + 1, hat - equals - 1));
   if (hat < line.size()) parts.Note = std::string(line.substr(hat + 1));
   // A price such as ".5" is shown with a 0 in front of it.
-  if (parts.Price.find('.') != std::string::npos) parts.Price.insert(0, "0");
+  if (parts.Price.find('.') != std::string::npos) parts.Price = '0' + parts.Price;
   return parts;
 }
 
