@@ -101,9 +101,12 @@ fs::path FindShopFile(const fs::path& folder, const std::string& name) {
       found /= component;
       continue;
     }
+    std::error_code error;
+    bool in_folder = fs::is_directory(found, error);
     std::optional<fs::path> match = FindIgnoringCase(found, component, name);
     if (!match) {
-      if (last || (k == 0 && IsDriveName(component))) throw Failure(kFailureFileNotFound, name, "not found");
+      if ((last && in_folder) || (k == 0 && IsDriveName(component)))
+        throw Failure(kFailureFileNotFound, name, "not found");
       throw Failure(kFailurePathAccess, name, "folder not found");
     }
     found = *match;
@@ -149,6 +152,10 @@ std::string OpenedFile::ReadAll() {
   }
   Close();
   return bytes;
+}
+
+TextFile::TextFile(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {
+  bytes_.resize(std::min(bytes_.find(kEndOfFileMark), bytes_.size()));
 }
 
 int TextFile::LineAt(size_t position) const {

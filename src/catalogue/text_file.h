@@ -39,15 +39,14 @@ class OpenedFile {
   int descriptor_ = -1;
 };
 
-// The reading rules over a file's bytes (Ctrl-Z and what follows already cut off).
-// A CR ends a line together with the line feeds that follow it; a line feed on
+// The reading rules over a file's bytes; the file ends at its first Ctrl-Z. A CR ends a line together with the line feeds that follow it; a line feed on
 // its own ends a line too. Lines and fields longer than 255 characters are
 // refused with a Failure naming the file and the line.
 class TextFile {
  public:
-  TextFile(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+  TextFile(std::string name, std::string bytes);
 
-  // True when no character is left.
+  // True when no character is left before the end mark or the last byte.
   bool AtEnd() const { return position_ >= bytes_.size(); }
 
   // Characters up to the next line end, which is consumed and not part of the line.

@@ -1,0 +1,355 @@
+// Loading QUORVEN.CFG and the category files: the catalogue they give, their
+// edge cases, and every failure with its code, file and line.
+#include "catalogue/load_catalogue.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/shop_folder.h"
+#include "catalogue/item_line.h"
+#include "frame/failure.h"
+#include "support/fake_host.h"
+
+namespace quorven {
+namespace {
+
+using testing::FakeHost;
+using testing::ShopFolder;
+
+std::optional<Failure> TryLoad(quorven::Run& run, const ShopFolder& shop) {
+  run.ShopFolder = shop.Path();
+  try {
+    LoadCatalogue(run);
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+Catalogue Load(const ShopFolder& shop) {
+  FakeHost host;
+  quorven::Run run(host);
+  std::optional<Failure> failure = TryLoad(run, shop);
+  EXPECT_FALSE(failure) << failure->File << " line " << failure->Line << ": " << failure->Reason;
+  return run.Catalogue;
+}
+
+Failure LoadFailure(const ShopFolder& shop) {
+  FakeHost host;
+  quorven::Run run(host);
+  std::optional<Failure> failure = TryLoad(run, shop);
+  if (failure) return *failure;
+  ADD_FAILURE() << "the catalogue loaded";
+  return Failure(0, "", "");
+}
+
+std::vector<std::string> Items(const Catalogue& shop, int category) {
+  const auto& row = shop.ItemTable.at(static_cast<size_t>(category));
+  return {row.begin() + 1, row.end()};
+}
+
+std::vector<std::string> Expected(std::vector<std::string> items) {
+  items.resize(kMaxItems);
+  return items;
+}
+
+TEST(LoadCatalogue, ReadsColoursFileNamesTitlesAndItemLines) {
+  ShopFolder shop;
+  shop.WriteConfig({"WEAPONS.DAT", "  armour.dat", "TOOLS.DAT"});
+  shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2^easily hidden", "Sword, long=15"});
+  shop.WriteLines("armour.dat", {"Armour", "Chain mail=75"});
+  shop.WriteLines("TOOLS.DAT", {"Tools", "  Hammer=.5", "Nails (20)=.01"});
+  FakeHost host;
+  quorven::Run run(host);
+  ASSERT_FALSE(TryLoad(run, shop));
+  const Catalogue& c = run.Catalogue;
+  EXPECT_EQ(c.ForeColor, 10);
+  EXPECT_EQ(c.AccentColor, 14);
+  EXPECT_EQ(c.CategoryCount, 3);
+  EXPECT_EQ(c.CategoryFiles[1], "WEAPONS.DAT");
+  EXPECT_EQ(c.CategoryFiles[2], "armour.dat");  // leading blanks of a name dropped
+  EXPECT_EQ(c.CategoryFiles[4], "");
+  EXPECT_EQ(c.CategoryNames[1], "Weapons");
+  EXPECT_EQ(c.CategoryNames[3], "Tools");
+  EXPECT_EQ(c.CategoryNames[4], "");
+  ASSERT_EQ(c.ItemTable.size(), 4u);
+  EXPECT_EQ(Items(c, 1), Expected({"Dagger=2^easily hidden", "Sword, long=15"}));
+  EXPECT_EQ(Items(c, 3), Expected({"  Hammer=.5", "Nails (20)=.01"}));  // leading blanks kept
+  EXPECT_TRUE(run.ConfigFileOpened);
+  EXPECT_EQ(run.LoadingCategory, 3);
+}
+
+TEST(LoadCatalogue, ColoursComeFromCharacters8And9OfTheirField) {
+  struct Case {
+    const char* field;
+    int colour;
+  } cases[] = {
+      {"COLOUR=14", 14}, {"COLOUR= 7", 7},   {"COLOUR=", 0},    {"COLOUR=5", 5},     {"COLOUR=1x", 1},
+      {"COLOUR=x1", 0},  {"   COLOUR=12", 12}, {"COLOUR=123", 12}, {"COLOUR=.6", 1}, {"COLOUR=09", 9},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteLines("QUORVEN.CFG", {c.field, c.field, "x", "A.DAT"});
+    shop.WriteLines("A.DAT", {"A"});
+    Catalogue catalogue = Load(shop);
+    EXPECT_EQ(catalogue.ForeColor, c.colour) << c.field;
+    EXPECT_EQ(catalogue.AccentColor, c.colour) << c.field;
+  }
+}
+
+TEST(LoadCatalogue, EdgesOfTheFiles) {
+  ShopFolder shop;
+  // Four lines give one category each; LF-only and unended last lines count alike.
+  shop.Write("QUORVEN.CFG",
+             "COLOUR=11\r\nACCENT=15\r\nnot used\r\nTITLED.DAT\r\nEMPTY.DAT\nONLY.DAT\r\nBARE.DAT\r\n"
+             "NOEND.DAT\r\nUNIX.DAT\r\nZ.DAT\r\nVOID.DAT");
+  shop.Write("TITLED.DAT", "Tools, Nails=.01^box of 20\r\nHammer=.5\r\n\r\nLost=1\r\nLast=2");
+  shop.Write("EMPTY.DAT", "\r\nRope=1\r\n");
+  shop.Write("ONLY.DAT", "Just a title\r\n");
+  shop.Write("BARE.DAT", "Bare title");
+  shop.Write("NOEND.DAT", "Gear\r\nRope=1\r\nTorch=.01");
+  shop.Write("UNIX.DAT", "Unix\nRope=1\nOil=.1\n");
+  shop.Write("Z.DAT", "Ends early\r\nRope=1\r\n\x1AOil=.1\r\nno equals here\r\n");
+  shop.Write("VOID.DAT", "");
+  Catalogue c = Load(shop);
+  EXPECT_EQ(c.ForeColor, 11);
+  EXPECT_EQ(c.AccentColor, 15);
+  ASSERT_EQ(c.CategoryCount, 8);
+  EXPECT_EQ(c.CategoryFiles[8], "VOID.DAT");  // taken as read at the end of the file
+  EXPECT_EQ(c.CategoryNames[1], "Tools");      // the title ends at its comma...
+  EXPECT_EQ(Items(c, 1), Expected({" Nails=.01^box of 20", "Hammer=.5", "", "Lost=1", "Last=2"}));  // ...and the rest is item 1
+  EXPECT_EQ(c.CategoryNames[2], "");
+  EXPECT_EQ(Items(c, 2), Expected({"Rope=1"}));
+  EXPECT_EQ(c.CategoryNames[3], "Just a title");
+  EXPECT_EQ(Items(c, 3), Expected({}));
+  EXPECT_EQ(c.CategoryNames[4], "Bare title");
+  EXPECT_EQ(Items(c, 4), Expected({}));
+  EXPECT_EQ(Items(c, 5), Expected({"Rope=1", "Torch=.01"}));
+  EXPECT_EQ(c.CategoryNames[6], "Unix");
+  EXPECT_EQ(Items(c, 6), Expected({"Rope=1", "Oil=.1"}));
+  EXPECT_EQ(c.CategoryNames[7], "Ends early");
+  EXPECT_EQ(Items(c, 7), Expected({"Rope=1"}));
+  EXPECT_EQ(c.CategoryNames[8], "");
+  EXPECT_EQ(Items(c, 8), Expected({}));
+}
+
+TEST(LoadCatalogue, HoldsFiftyCategoriesOfFiftyItemsOfFullLength) {
+  ShopFolder shop;
+  std::vector<std::string> files;
+  std::vector<std::string> lines = {"Full"};
+  for (int j = 1; j <= kMaxItems; ++j) {
+    std::string item = "Item " + std::to_string(j) + "=" + std::to_string(j) + "^";
+    lines.push_back(item + std::string(255 - item.size(), 'n'));
+  }
+  for (int i = 1; i <= kMaxCategories; ++i) {
+    files.push_back("C" + std::to_string(i) + ".DAT");
+    shop.WriteLines(files.back(), lines);
+  }
+  shop.WriteConfig(files);
+  Catalogue c = Load(shop);
+  EXPECT_EQ(c.CategoryCount, 50);
+  EXPECT_EQ(c.CategoryFiles[50], "C50.DAT");
+  EXPECT_EQ(c.Item(50, 50), lines[50]);
+  EXPECT_EQ(c.Item(50, 50).size(), 255u);
+}
+
+TEST(LoadCatalogue, DosNamesAreFoundRegardlessOfCaseAndKeptAsWritten) {
+  ShopFolder shop;
+  shop.WriteLines("quorven.cfg", {"COLOUR=10", "ACCENT=14", "x", "weapons.dat", "Sub\\Armour.Dat"});
+  shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2"});
+  shop.WriteLines("SUB/ARMOUR.DAT", {"Armour", "Helmet=10"});
+  Catalogue c = Load(shop);
+  EXPECT_EQ(c.CategoryFiles[1], "weapons.dat");
+  EXPECT_EQ(c.CategoryFiles[2], "Sub\\Armour.Dat");
+  EXPECT_EQ(c.CategoryNames[2], "Armour");
+  EXPECT_EQ(c.Item(2, 1), "Helmet=10");
+}
+
+TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
+  {
+    ShopFolder shop;
+    FakeHost host;
+    quorven::Run run(host);
+    std::optional<Failure> failure = TryLoad(run, shop);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Code, kFailureFileNotFound);
+    EXPECT_FALSE(run.ConfigFileOpened);
+  }
+  {
+    ShopFolder shop;
+    shop.WriteConfig({"A.DAT", "B.DAT", "lost file.dat  ", "D.DAT", "E.DAT"});
+    for (const char* name : {"A.DAT", "B.DAT", "D.DAT", "E.DAT"}) shop.WriteLines(name, {name, "Rope=1"});
+    FakeHost host;
+    quorven::Run run(host);
+    std::optional<Failure> failure = TryLoad(run, shop);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Code, kFailureFileNotFound);
+    EXPECT_TRUE(run.ConfigFileOpened);
+    EXPECT_EQ(run.LoadingCategory, 3);
+    EXPECT_EQ(run.Catalogue.CategoryFiles[3], "lost file.dat  ");  // exactly as written
+    EXPECT_EQ(run.Catalogue.CategoryNames[2], "B.DAT");
+  }
+}
+
+// A shop whose one category file is given, under the name ITEMS.DAT.
+struct Broken {
+  const char* what;
+  std::vector<std::string> config;  // empty: the usual one naming ITEMS.DAT
+  std::string items;                // the bytes of ITEMS.DAT
+  int code;
+  std::string file;
+  int line;
+  std::string reason;
+};
+
+TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
+  std::string long_line(256, 'x');
+  std::vector<std::string> many = {"COLOUR=10", "ACCENT=14", "x"};
+  for (int i = 1; i <= 51; ++i) many.push_back("ITEMS.DAT");
+  std::string fifty_one = "Many\r\n";
+  for (int j = 1; j <= 51; ++j) fifty_one += "Item=1\r\n";
+  std::string fifty_and_blank = fifty_one.substr(0, fifty_one.size() - 8) + "\r\n";
+
+  Broken cases[] = {
+      {"51 categories", many, "T\r\n", kFailureCatalogueFormat, "QUORVEN.CFG", 54, "more than 50 category files"},
+      {"no category", {"COLOUR=10", "ACCENT=14", "x"}, "", kFailureCatalogueFormat, "QUORVEN.CFG", 0,
+       "no category file (needs at least 4 lines)"},
+      {"long config line", {"COLOUR=10", "ACCENT=14", long_line, "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
+       "QUORVEN.CFG", 3, "line longer than 255 characters"},
+      {"text colour", {"COLOUR=16", "ACCENT=14", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat, "QUORVEN.CFG",
+       1, "text colour 16 is outside 0 to 15"},
+      {"negative colour", {"COLOUR=-1", "ACCENT=14", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
+       "QUORVEN.CFG", 1, "text colour -1 is outside 0 to 15"},
+      {"accent colour", {"COLOUR=15", "ACCENT=32", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
+       "QUORVEN.CFG", 2, "accent colour 32 is outside 0 to 31"},
+      {"fields run out", {"COLOUR=15", "ACCENT=14", "\"not", "used\"", "ITEMS.DAT"}, "T\r\n",
+       kFailureCatalogueFormat, "QUORVEN.CFG", 0, "file ends before category file name 2"},
+      {"empty last line", {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", ""}, "T\r\n", kFailureBadFileName,
+       "QUORVEN.CFG", 5, "empty file name"},
+      {"51 item lines", {}, fifty_one, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
+      {"51st line empty", {}, fifty_and_blank, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
+      {"long item line", {}, "T\r\nRope=1\r\n" + long_line + "\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
+       "line longer than 255 characters"},
+      {"long title", {}, long_line + "\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 1,
+       "field longer than 255 characters"},
+      {"no equals", {}, "T\r\nRope=1\r\nTorch\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
+       "item line has no \"=\""},
+      {"hat first", {}, "T\nRope=1\nTorch^x=1\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
+       "item line has \"^\" before \"=\""},
+  };
+  for (const Broken& c : cases) {
+    ShopFolder shop;
+    if (c.config.empty())
+      shop.WriteConfig({"ITEMS.DAT"});
+    else
+      shop.WriteLines("QUORVEN.CFG", c.config);
+    shop.Write("ITEMS.DAT", c.items);
+    Failure failure = LoadFailure(shop);
+    EXPECT_EQ(failure.Code, c.code) << c.what;
+    EXPECT_EQ(failure.File, c.file) << c.what;
+    EXPECT_EQ(failure.Line, c.line) << c.what;
+    EXPECT_EQ(failure.Reason, c.reason) << c.what;
+  }
+}
+
+TEST(LoadCatalogue, OnlyOfferedItemLinesMustSplit) {
+  ShopFolder shop;
+  shop.WriteConfig({"ITEMS.DAT"});
+  shop.WriteLines("ITEMS.DAT", {"T", "Rope=1", "", "no equals, never offered", "^odd=1"});
+  Catalogue c = Load(shop);
+  EXPECT_EQ(c.Item(1, 3), "no equals, never offered");
+}
+
+TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
+  ShopFolder shop;
+  shop.WriteLines("SUB/A.DAT", {"A"});
+  struct Case {
+    std::string name;
+    int code;
+    std::string reason;
+  } cases[] = {
+      {"SUB", kFailurePathAccess, "is a directory"},
+      {"NOWHERE\\A.DAT", kFailurePathAccess, "folder not found"},
+      {"/proc/self/mem", kFailureDeviceIo, "read error: Input/output error"},  // nothing at its start
+  };
+  for (const Case& c : cases) {
+    shop.WriteConfig({c.name});
+    Failure failure = LoadFailure(shop);
+    EXPECT_EQ(failure.Code, c.code) << c.name;
+    EXPECT_EQ(failure.File, c.name);
+    EXPECT_EQ(failure.Reason, c.reason) << c.name;
+  }
+
+  ShopFolder folder_config;
+  folder_config.Write("QUORVEN.CFG/x", "");
+  FakeHost host;
+  quorven::Run run(host);
+  std::optional<Failure> failure = TryLoad(run, folder_config);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Code, kFailurePathAccess);
+  EXPECT_EQ(failure->File, "QUORVEN.CFG");
+  EXPECT_FALSE(run.ConfigFileOpened);
+}
+
+TEST(LoadCatalogue, AFileThatMayNotBeReadIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may read any file";
+  ShopFolder shop;
+  shop.WriteConfig({"SECRET.DAT"});
+  shop.WriteLines("SECRET.DAT", {"Secret", "Rope=1"});
+  std::filesystem::permissions(shop.Path() / "SECRET.DAT", std::filesystem::perms::none);
+  Failure failure = LoadFailure(shop);
+  EXPECT_EQ(failure.Code, kFailurePermissionDenied);
+  EXPECT_EQ(failure.File, "SECRET.DAT");
+  EXPECT_EQ(failure.Reason, "permission denied");
+}
+
+TEST(LoadCatalogue, TheSampleShopLoads) {
+  FakeHost host;
+  quorven::Run run(host);
+  run.ShopFolder = std::filesystem::path(QUORVEN_SOURCE_DIR) / "examples" / "shop";
+  LoadCatalogue(run);
+  const Catalogue& c = run.Catalogue;
+  EXPECT_GE(c.CategoryCount, 8);
+  EXPECT_LT(c.ForeColor, 16);
+  int most_items = 0;
+  for (int i = 1; i <= c.CategoryCount; ++i) {
+    EXPECT_FALSE(c.CategoryNames[i].empty()) << i;
+    EXPECT_LT(c.CategoryNames[i].size(), 32u) << c.CategoryNames[i];
+    int items = 0;
+    while (items < kMaxItems && !c.Item(i, items + 1).empty()) {
+      ++items;
+      ItemParts parts = SplitItemLine(c.Item(i, items));
+      EXPECT_LE(parts.Name.size(), 24u) << c.Item(i, items);
+      EXPECT_FALSE(parts.Price.empty()) << c.Item(i, items);
+    }
+    for (int j = items + 1; j <= kMaxItems; ++j) EXPECT_EQ(c.Item(i, j), "") << c.CategoryFiles[i];
+    most_items = std::max(most_items, items);
+  }
+  EXPECT_GT(most_items, 19);
+  EXPECT_LE(most_items, 38);
+
+  // Every file is plain ASCII with CR LF line ends.
+  for (const auto& entry : std::filesystem::directory_iterator(run.ShopFolder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      unsigned char ch = static_cast<unsigned char>(bytes[k]);
+      EXPECT_TRUE((ch >= 32 && ch < 127) || ch == '\r' || ch == '\n') << entry.path() << " byte " << k;
+      bool line_end_ok = (ch != '\n' || (k > 0 && bytes[k - 1] == '\r')) &&
+                         (ch != '\r' || (k + 1 < bytes.size() && bytes[k + 1] == '\n'));
+      EXPECT_TRUE(line_end_ok) << entry.path() << " byte " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorven
