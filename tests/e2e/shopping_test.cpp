@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/terminal_session.h"
@@ -29,6 +30,22 @@ SessionOptions InFolder(const TempFolder& shop) {
   return options;
 }
 
+struct Placed {
+  int Row;
+  int Column;
+  std::string Text;
+};
+
+// Waits until every text stands at its place: a screen arrives in slices, so
+// one text on show does not mean the rest is there yet.
+bool WaitForAll(TerminalSession& session, const std::vector<Placed>& texts) {
+  return session.WaitFor([&] {
+    for (const Placed& p : texts)
+      if (session.TextAt(p.Row, p.Column, p.Text.size()) != p.Text) return false;
+    return true;
+  });
+}
+
 // From the title screen to the first main menu with the funds typed.
 void EnterShop(TerminalSession& session, const std::string& funds) {
   ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << session.ScreenDump();
@@ -47,7 +64,7 @@ TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(1, 8, "Tools")) << session.ScreenDump();
   session.Type("1\r3\r");  // 3 rope
-  ASSERT_TRUE(session.WaitForText(1, 47, "97.000")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 47, " 97.000")) << session.ScreenDump();
   const int bells = session.Bells();
   session.Type("3\r50\r");  // 50 lanterns cost 350
   ASSERT_TRUE(session.WaitForText(23, 32, "INSUFFICENT FUNDS!")) << session.ScreenDump();
@@ -68,24 +85,28 @@ TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
   ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
   for (int k = 1; k <= 34; ++k) session.Type(std::to_string(k) + "\r1\r");
   session.Type("D\r");
-  ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText(20, 40, " 1  Item 27")) << session.ScreenDump();
-  EXPECT_EQ(session.TextAt(4, 1, 5), "Tools");
+  ASSERT_TRUE(WaitForAll(session, {{1, 33, "ITEMS PURCHASED"},
+                                   {4, 1, "Tools"},
+                                   {6, 1, " 2  Rope"},
+                                   {7, 1, " 2  Lantern"},
+                                   {9, 1, "Gear"},
+                                   {11, 1, " 1  Item 1 "},
+                                   {20, 1, " 1  Item 10"},
+                                   {4, 40, " 1  Item 11"},
+                                   {20, 40, " 1  Item 27"},
+                                   {21, 1, std::string(79, ' ')},
+                                   {23, 28, "Press Any Key to Continue..."}}))
+      << session.ScreenDump();
   EXPECT_EQ(session.Cell(4, 1).DosForeground(), 14);
-  EXPECT_EQ(session.TextAt(6, 1, 8), " 2  Rope");
   EXPECT_EQ(session.Cell(6, 2).DosForeground(), 11);
-  EXPECT_EQ(session.TextAt(7, 1, 11), " 2  Lantern");
-  EXPECT_EQ(session.TextAt(9, 1, 4), "Gear");
-  EXPECT_EQ(session.TextAt(11, 1, 10), " 1  Item 1");
-  EXPECT_EQ(session.TextAt(20, 1, 11), " 1  Item 10");
-  EXPECT_EQ(session.TextAt(4, 40, 11), " 1  Item 11");
-  EXPECT_EQ(session.TextAt(23, 28, 28), "Press Any Key to Continue...");
 
   session.Type(" ");  // the next page
-  ASSERT_TRUE(session.WaitForText(3, 1, " 1  Item 28")) << session.ScreenDump();
-  EXPECT_EQ(session.TextAt(9, 1, 11), " 1  Item 34");
-  EXPECT_EQ(session.RowText(10), std::string(80, ' '));
-  EXPECT_EQ(session.RowText(4).substr(39, 4), "    ");
+  ASSERT_TRUE(WaitForAll(session, {{3, 1, " 1  Item 28"},
+                                   {9, 1, " 1  Item 34"},
+                                   {4, 40, std::string(40, ' ')},
+                                   {10, 1, std::string(80, ' ')},
+                                   {23, 28, "Press Any Key to Continue..."}}))
+      << session.ScreenDump();
 
   session.Type(" ");  // the category screen comes back
   ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
@@ -106,7 +127,7 @@ class PrintingOnTerminal : public testing::CupsSchedulerTest {
   void BuyRopeAndPrint(TerminalSession& session) {
     EnterShop(session, "12.5");
     session.Type("1\r1\r3\r");
-    ASSERT_TRUE(session.WaitForText(1, 47, "9.500")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 47, " 9.500")) << session.ScreenDump();
     session.Type("\r");
     ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
     session.Type("\r");
@@ -148,9 +169,10 @@ TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
   TerminalSession session(InFolder(shop));
   Cups().RejectJobs();
   BuyRopeAndPrint(session);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer")) << session.ScreenDump();
-  EXPECT_EQ(session.TextAt(2, 1, 26), "Press any key to Continue.");
-  EXPECT_NE(session.RowText(3).find("Esc"), std::string::npos) << session.ScreenDump();
+  ASSERT_TRUE(WaitForAll(session, {{1, 1, "Please Check Printer"}, {2, 1, "Press any key to Continue."}}))
+      << session.ScreenDump();
+  EXPECT_TRUE(session.WaitFor([&] { return session.RowText(3).find("Esc") != std::string::npos; }))
+      << session.ScreenDump();
   EXPECT_TRUE(Cups().Jobs().empty());
 
   Cups().AcceptJobs();
