@@ -3,21 +3,14 @@
 
 #include <array>
 
+#include "catalogue/shop_rules.h"
 #include "catalogue/text_file.h"
-#include "console/number_form.h"
 #include "frame/failure.h"
 
 namespace quorven {
 namespace {
 
-constexpr int kHeaderLines = 3;  // the two colour lines and the unused line
-
-// The number in characters 8 and 9 of a colour field; a shorter field gives what
-// its 8th character says, or 0.
-int ColourFromField(const std::string& field) {
-  std::string digits = field.size() > 7 ? field.substr(7, 2) : std::string();
-  return static_cast<int>(NearestWhole(NumberFromText(digits)));
-}
+constexpr int kHeaderLines = kConfigHeaderLines;
 
 int ReadColour(TextFile& config, const char* what, int highest) {
   int line = config.Line();
@@ -40,12 +33,8 @@ std::string ReadConfigField(TextFile& config, const std::string& what) {
 // must split into a name and a price.
 void CheckOfferedItems(const Catalogue& shop, int category, const std::array<int, kMaxItems + 1>& lines) {
   for (int j = 1; j <= kMaxItems && !shop.Item(category, j).empty(); ++j) {
-    const std::string& item = shop.Item(category, j);
-    size_t equals = item.find('=');
-    const std::string& file = shop.CategoryFiles[category];
-    if (equals == std::string::npos) throw Failure(kFailureCatalogueFormat, file, "item line has no \"=\"", lines[j]);
-    if (item.find('^') < equals)
-      throw Failure(kFailureCatalogueFormat, file, "item line has \"^\" before \"=\"", lines[j]);
+    std::string fault = ItemLineFault(shop.Item(category, j));
+    if (!fault.empty()) throw Failure(kFailureCatalogueFormat, shop.CategoryFiles[category], fault, lines[j]);
   }
 }
 
@@ -76,8 +65,8 @@ void LoadCatalogue(Run& run) {
   shop.CategoryCount = lines - kHeaderLines;
 
   config.Rewind();
-  shop.ForeColor = ReadColour(config, "text colour", 15);
-  shop.AccentColor = ReadColour(config, "accent colour", 31);
+  shop.ForeColor = ReadColour(config, "text colour", kHighestForeColor);
+  shop.AccentColor = ReadColour(config, "accent colour", kHighestAccentColor);
   ReadConfigField(config, "line 3");
   shop.ItemTable.assign(static_cast<size_t>(shop.CategoryCount) + 1, {});
   std::array<int, kMaxCategories + 1> name_lines{};
