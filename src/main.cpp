@@ -1,10 +1,14 @@
 // QUORVEN on the terminal: the shop in the current folder, the console model
 // drawn by the terminal host, and the last screen left standing at the end.
+// The command line's answers are given before the terminal is touched.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "catalogue/check_shop.h"
 #include "frame/run_program.h"
+#include "platform/command_line.h"
 #include "platform/terminal_host.h"
 
 namespace {
@@ -20,9 +24,19 @@ std::string Printable(const char* text) {
   return out;
 }
 
-}  // namespace
+// Writes the whole text; false when the stream refused it (a closed pipe, a full disk).
+bool WriteAll(const std::string& text, std::FILE* stream) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
 
-int main() {
+int CheckShopInCurrentFolder() {
+  std::vector<std::string> lines;
+  for (const quorven::Problem& problem : quorven::CheckShop(".")) lines.push_back(quorven::ProblemLine(problem));
+  if (!WriteAll(quorven::CheckReport(lines), stdout)) return 1;
+  return lines.empty() ? 0 : 1;
+}
+
+int RunShop() {
   try {
     quorven::TerminalHost host;
     quorven::Run run(host);
@@ -42,4 +56,24 @@ int main() {
     std::fprintf(stderr, "quorven: %s\n", Printable(error.what()).c_str());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (quorven::ParseCommandLine(arguments)) {
+    case quorven::CommandAction::Help:
+      return WriteAll(quorven::HelpText(), stdout) ? 0 : 1;
+    case quorven::CommandAction::Version:
+      return WriteAll(quorven::VersionMessage(), stdout) ? 0 : 1;
+    case quorven::CommandAction::Check:
+      return CheckShopInCurrentFolder();
+    case quorven::CommandAction::Usage:
+      WriteAll(quorven::UsageMessage(arguments), stderr);
+      return 2;
+    case quorven::CommandAction::RunShop:
+      break;
+  }
+  return RunShop();
 }

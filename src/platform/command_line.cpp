@@ -38,10 +38,22 @@ std::string VersionMessage() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string UsageMessage(const std::string& argument) {
-  std::string shown;
-  for (unsigned char c : argument) shown += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
-  return "quorven: unrecognized argument '" + shown + "'; usage: quorven [--check | --help | --version]\n";
+std::string UsageMessage(const std::vector<std::string>& arguments) {
+  const char* kUsage = "usage: quorven [--check | --help | --version]\n";
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "--version" || argument == "--check") continue;
+    std::string shown;
+    for (unsigned char c : argument) shown += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+    return "quorven: unrecognized argument '" + shown + "'; " + kUsage;
+  }
+  return std::string("quorven: one argument at most; ") + kUsage;
+}
+
+std::string CheckReport(const std::vector<std::string>& problem_lines) {
+  if (problem_lines.empty()) return "quorven: no problems found\n";
+  std::string report;
+  for (const std::string& line : problem_lines) report += line + "\n";
+  return report;
 }
 
 }  // namespace quorven

@@ -13,7 +13,11 @@ CommandAction ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
 std::string VersionMessage();
-// One line for an argument the program does not know.
-std::string UsageMessage(const std::string& argument);
+// One line for arguments the program does not take: it names the first unknown
+// one, or says that only one is taken.
+std::string UsageMessage(const std::vector<std::string>& arguments);
+
+// The output of --check: one line per problem, or one saying there are none.
+std::string CheckReport(const std::vector<std::string>& problem_lines);
 
 }  // namespace quorven

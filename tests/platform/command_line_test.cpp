@@ -15,10 +15,17 @@ TEST(CommandLine, KnownArgumentsAndEverythingElse) {
     EXPECT_EQ(ParseCommandLine(args), CommandAction::Usage) << args[0];
 }
 
-TEST(CommandLine, UsageMessageIsOneLineWithoutControlBytes) {
-  std::string message = UsageMessage("\x1b[2Jx");
-  EXPECT_EQ(message.find('\x1b'), std::string::npos);
-  EXPECT_EQ(message.find('\n'), message.size() - 1);
+TEST(CommandLine, UsageMessageIsOneLineNamingTheArgumentWithoutControlBytes) {
+  std::string message = UsageMessage({"--check", "\x1b[2Jx"});
+  EXPECT_EQ(message, "quorven: unrecognized argument '?[2Jx'; usage: quorven [--check | --help | --version]\n");
+  EXPECT_EQ(UsageMessage({"--help", "--version"}),
+            "quorven: one argument at most; usage: quorven [--check | --help | --version]\n");
+}
+
+TEST(CommandLine, CheckReportListsEveryProblemOrSaysThereAreNone) {
+  EXPECT_EQ(CheckReport({}), "quorven: no problems found\n");
+  EXPECT_EQ(CheckReport({"A.DAT:3: item line has no \"=\"", "QUORVEN.CFG:5: empty file name"}),
+            "A.DAT:3: item line has no \"=\"\nQUORVEN.CFG:5: empty file name\n");
 }
 
 }  // namespace
