@@ -47,6 +47,7 @@ CellLook LookOf(const Cell& cell, ColorMode mode) {
   const int color = cell.ShownColor();
   const int background = cell.Background & 7;
   look.Glyph = Cp437Glyph(cell.Char);
+  look.Narrow = NarrowGlyphOf(cell.Char);
   look.Blink = cell.Blinking();
   look.Pair = PairOf(color, background, mode);
   switch (mode) {
@@ -64,7 +65,10 @@ CellLook LookOf(const Cell& cell, ColorMode mode) {
       look.Bold = color > 8;  // the bright colours stand out; dark grey does not
       // Text in its own background colour is invisible on the console; without
       // colour it would show, so the cell is shown blank.
-      if (color == background) look.Glyph = U' ';
+      if (color == background) {
+        look.Glyph = U' ';
+        look.Narrow = {0, ' '};
+      }
       break;
   }
   return look;
@@ -83,7 +87,7 @@ std::string SgrOf(const CellLook& look, ColorMode mode) {
   return sgr + "m";
 }
 
-std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns) {
+std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns, bool utf8) {
   const int rows = std::clamp(lines, 0, kRows);
   const int cols = std::clamp(columns, 0, kColumns);
   std::string out = "\x1b[0m" + CursorTo(1, 1) + "\x1b[J";
@@ -98,7 +102,10 @@ std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int
         out += sgr;
         current = std::move(sgr);
       }
-      AppendUtf8(out, look.Glyph);
+      if (utf8)
+        AppendUtf8(out, look.Glyph);
+      else
+        out += look.Narrow.Ascii;
     }
     out += "\x1b[0m";
   }

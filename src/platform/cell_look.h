@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "platform/glyph_fallback.h"
 
 namespace quorven {
 
@@ -23,6 +24,7 @@ int TerminalColor(int dos_color);
 
 struct CellLook {
   char32_t Glyph = U' ';
+  NarrowGlyph Narrow{0, ' '};  // the same glyph where the locale is not UTF-8
   int Foreground = 7;  // terminal colour numbers, as TerminalColor gives them
   int Background = 0;
   int Pair = 0;        // the colour pair that shows them
@@ -41,6 +43,7 @@ std::string SgrOf(const CellLook& look, ColorMode mode);
 
 // The console drawn again on the terminal's normal screen, clipped to its size,
 // with the cursor left where the console has it and the attributes reset.
-std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns);
+// Without utf8 every glyph is its ASCII stand-in.
+std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns, bool utf8 = true);
 
 }  // namespace quorven

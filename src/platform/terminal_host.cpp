@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/glyph_fallback.h"
 #include "platform/key_decoder.h"
 #include "platform/spooler.h"
 
@@ -94,6 +95,7 @@ std::string SmallWindowNotice(int lines, int columns) {
 
 TerminalHost::TerminalHost() {
   std::setlocale(LC_ALL, "");
+  utf8_ = LocaleIsUtf8();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
   g_screen = newterm(nullptr, stdout, stdin);
@@ -127,7 +129,7 @@ void TerminalHost::Close(bool leave_last_screen) {
   const int columns = COLS;
   if (!isendwin()) endwin();
   if (leave_last_screen && console_ != nullptr) {
-    std::string text = LastScreenText(*console_, mode_, lines, columns);
+    std::string text = LastScreenText(*console_, mode_, lines, columns, utf8_);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
@@ -147,6 +149,18 @@ void TerminalHost::CopyCells() {
       CellLook look = LookOf(console_->At(r, c), mode_);
       wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};
       attr_t attrs = A_NORMAL;
+      if (!utf8_) {
+        // The locale cannot encode the glyph: the terminal's line drawing has it
+        // in its alternate set (curses falls back to ASCII where the terminal
+        // has none), or else its ASCII stand-in.
+        if (look.Narrow.Acs != 0) {
+          chtype acs = NCURSES_ACS(look.Narrow.Acs);
+          glyph[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+          attrs |= static_cast<attr_t>(acs & A_ATTRIBUTES);
+        } else {
+          glyph[0] = static_cast<wchar_t>(look.Narrow.Ascii);
+        }
+      }
       if (look.Bold) attrs |= A_BOLD;
       if (look.Blink) attrs |= A_BLINK;
       if (look.Reverse) attrs |= A_REVERSE;

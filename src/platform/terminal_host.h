@@ -55,6 +55,7 @@ class TerminalHost : public Host {
 
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
+  bool utf8_ = true;  // false: glyphs beyond ASCII as line drawing or ASCII stand-ins
   bool open_ = false;
   std::optional<unsigned long> drawn_version_;  // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown

@@ -2,6 +2,8 @@
 // box lines, ASCII for the rest, and never a byte outside printable ASCII.
 #include "platform/glyph_fallback.h"
 
+#include "platform/cell_look.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -52,6 +54,16 @@ TEST(NarrowGlyph, BoxLinesOfTheScreens) {
     EXPECT_EQ(glyph.Acs, c.Acs) << int(c.Code);
     EXPECT_EQ(glyph.Ascii, c.Ascii) << int(c.Code);
   }
+}
+
+TEST(NarrowGlyph, LastScreenForTheShellIsPlainAscii) {
+  Console screen;
+  screen.MoveCursor(3, 1);
+  screen.WriteText("\xDA\xC4\xBF \xCD\xB5 Caf\x82 \x1B\x07");
+  std::string text = LastScreenText(screen, ColorMode::Colors16, 25, 80, false);
+  for (unsigned char c : text) EXPECT_LT(c, 0x80) << int(c);
+  EXPECT_NE(text.find("+-+ =+ Cafe <*"), std::string::npos);
+  EXPECT_NE(LastScreenText(screen, ColorMode::Colors16, 25, 80).find("\u250C\u2500\u2510"), std::string::npos);
 }
 
 TEST(LocaleIsUtf8, FollowsTheCharacterTypeLocale) {
