@@ -159,8 +159,14 @@ TextFile::TextFile(std::string name, std::string bytes) : name_(std::move(name))
 }
 
 int TextFile::LineAt(size_t position) const {
+  // The count only ever stops between line ends, so it can go on from there.
+  size_t k = 0;
   int line = 1;
-  for (size_t k = 0; k < position && k < bytes_.size();) {
+  if (position >= counted_position_) {
+    k = counted_position_;
+    line = counted_line_;
+  }
+  for (; k < position && k < bytes_.size();) {
     if (bytes_[k] == '\r') {
       ++line;
       ++k;
@@ -170,6 +176,8 @@ int TextFile::LineAt(size_t position) const {
       ++k;
     }
   }
+  counted_position_ = k;
+  counted_line_ = line;
   return line;
 }
 

@@ -75,6 +75,10 @@ class TextFile {
   std::string name_;
   std::string bytes_;
   std::size_t position_ = 0;
+  // Where the last line count stopped, so that counting line by line through a
+  // file stays linear.
+  mutable std::size_t counted_position_ = 0;
+  mutable int counted_line_ = 1;
 };
 
 }  // namespace quorven
