@@ -1,8 +1,12 @@
 # make run: build and start QUORVEN on the sample shop.
 # make test: build and run every test, also under the sanitizers.
+# make fuzz: fuzz each libFuzzer target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=10).
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_CONFIGURE = cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DBUILD_TESTING=OFF -DQUORVEN_FUZZ=ON > /dev/null
 
-.PHONY: run test build deps install clean
+.PHONY: run test build deps install clean fuzz
 
 deps:
 	@./tools/install-deps
@@ -17,8 +21,16 @@ run: build
 test: build
 	@cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVEN_SANITIZE=ON > /dev/null
 	@cmake --build build/sanitize -j $(JOBS)
+	@$(FUZZ_CONFIGURE)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
+	ctest --test-dir build/fuzz/fuzz --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@$(FUZZ_CONFIGURE)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	@./fuzz/run build/fuzz/fuzz $(FUZZ_SECONDS)
 
 install: build
 	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
