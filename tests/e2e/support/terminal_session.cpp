@@ -13,6 +13,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "console/cp437.h"
@@ -45,6 +47,39 @@ int NormalColor(const VTermColor& color, int default_index) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&color) || VTERM_COLOR_IS_DEFAULT_BG(&color)) return default_index;
   if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
   return -1;  // a true colour: the program never sends one
+}
+
+// What a job-control shell does for a foreground job: the program runs in a
+// process group of its own that owns the terminal, and this process, the
+// session leader, waits for it through stops and resumes and ends with its
+// status. Returns in the program's process, which then execs it.
+void RunAsJob() {
+  pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // tcsetpgrp from outside the foreground group
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    return;
+  }
+  setpgid(job, job);
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(job, &status, WUNTRACED | WCONTINUED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) _exit(126);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+  }
+}
+
+// The third field of /proc/PID/stat: R, S, T (stopped) ...
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
 }  // namespace
@@ -80,14 +115,18 @@ TerminalSession::TerminalSession(SessionOptions options) : rows_(options.Rows), 
     setenv("TERM", options.Term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
+    if (options.JobControl) RunAsJob();
     execl(options.Binary.c_str(), options.Binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  job_control_ = options.JobControl;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
 }
 
 TerminalSession::~TerminalSession() {
   if (Running()) {
+    pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
+    if (group > 0 && group != pid_) kill(-group, SIGKILL);
     kill(pid_, SIGKILL);
     Reap(true);
   }
@@ -145,7 +184,18 @@ void TerminalSession::Resize(int rows, int columns) {
 }
 
 void TerminalSession::Signal(int signal_number) {
-  if (Running()) kill(pid_, signal_number);
+  if (!Running()) return;
+  pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
+  if (group > 0 && group != pid_)
+    kill(-group, signal_number);
+  else
+    kill(pid_, signal_number);
+}
+
+bool TerminalSession::Stopped() const {
+  if (exit_status_) return false;
+  pid_t group = job_control_ ? tcgetpgrp(master_) : pid_;
+  return ProcessState(group > 0 ? group : pid_) == 'T';
 }
 
 void TerminalSession::Reap(bool block) {
@@ -177,6 +227,7 @@ void TerminalSession::Pump(milliseconds slice) {
       break;
     }
     bytes_written_ += static_cast<size_t>(got);
+    output_.append(buffer.data(), static_cast<size_t>(got));
     vterm_input_write(vt_, buffer.data(), static_cast<size_t>(got));
     master.revents = 0;
     ready = poll(&master, 1, 0);

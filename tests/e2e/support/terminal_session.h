@@ -27,12 +27,16 @@ struct SessionOptions {
   std::filesystem::path Folder;  // the working folder; the current one when empty
   std::vector<std::pair<std::string, std::string>> Environment;  // extra variables
   std::string Binary = QUORVEN_BINARY;
+  // Started as a shell with job control starts it: in a process group of its own
+  // in the foreground, under a parent in the same session, so that Ctrl-Z stops it.
+  bool JobControl = false;
 
   // For building options in one expression:
   // TerminalSession session(SessionOptions().In(shop.Path()).Size(24, 80).Terminal("linux"));
   SessionOptions& In(std::filesystem::path folder) { Folder = std::move(folder); return *this; }
   SessionOptions& Size(int rows, int columns) { Rows = rows; Columns = columns; return *this; }
   SessionOptions& Terminal(std::string term) { Term = std::move(term); return *this; }
+  SessionOptions& UnderJobControl() { JobControl = true; return *this; }
   SessionOptions& Env(std::string name, std::string value) {
     Environment.emplace_back(std::move(name), std::move(value));
     return *this;
@@ -80,8 +84,10 @@ class TerminalSession {
 
   // Changes the window size, as a person dragging the window would.
   void Resize(int rows, int columns);
-  // Sends a signal to the program.
+  // Sends a signal to the program (under job control, to its process group).
   void Signal(int signal_number);
+  // True while the program is stopped by a signal (Ctrl-Z), as ps shows it.
+  bool Stopped() const;
 
   // Reads the program's output until the condition holds (true) or the time is
   // up (false); the condition is tested after every slice of output.
@@ -113,6 +119,8 @@ class TerminalSession {
   int Bells() const { return bells_; }
   // Every byte the program has written to its terminal so far.
   size_t BytesWritten() const { return bytes_written_; }
+  // Those bytes themselves.
+  const std::string& Output() const { return output_; }
   pid_t Pid() const { return pid_; }
 
  private:
@@ -133,6 +141,8 @@ class TerminalSession {
   std::optional<int> exit_status_;
   int bells_ = 0;
   size_t bytes_written_ = 0;
+  std::string output_;
+  bool job_control_ = false;
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
 };
