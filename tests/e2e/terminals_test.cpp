@@ -1,0 +1,265 @@
+// The real program on the terminal types people use and in a locale that is not
+// UTF-8, and its screen kept whole through resizes and a suspend and resume.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/terminal_session.h"
+
+namespace quorven::e2e {
+namespace {
+
+constexpr int kFore = 14;  // yellow; as a background, brown (backgrounds are 0-7)
+constexpr int kAccent = 11;
+
+// A shop whose one item name holds a letter beyond ASCII (code page 437 0x82, e acute).
+void WriteShop(const TempFolder& folder) {
+  folder.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 11", "Terminal test shop", "WEAPONS.DAT"}));
+  folder.WriteFile("WEAPONS.DAT", DosLines({"Weapons", "Ep\x82" "e=15", "Dagger=2"}));
+}
+
+void ToMainMenu(TerminalSession& t, const std::string& funds = "500") {
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN")) << t.ScreenDump();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  t.Type(funds + "\r");
+  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+}
+
+// The whole screen, every cell with its look, and the cursor.
+struct Snapshot {
+  std::vector<ScreenCell> Cells;
+  int Row = 0;
+  int Column = 0;
+};
+
+Snapshot Take(const TerminalSession& t) {
+  Snapshot s;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) s.Cells.push_back(t.Cell(row, column));
+  s.Row = t.CursorRow();
+  s.Column = t.CursorColumn();
+  return s;
+}
+
+bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  return a.Char == b.Char && a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold &&
+         a.Blink == b.Blink && a.Reverse == b.Reverse;
+}
+
+// The cells that differ, empty when the screens are the same.
+std::string Differences(const Snapshot& expected, const Snapshot& actual) {
+  std::string out;
+  for (size_t k = 0; k < expected.Cells.size(); ++k)
+    if (!SameCell(expected.Cells[k], actual.Cells[k]) && out.size() < 400)
+      out += "(" + std::to_string(k / 80 + 1) + "," + std::to_string(k % 80 + 1) + ") ";
+  if (expected.Row != actual.Row || expected.Column != actual.Column)
+    out += "cursor " + std::to_string(actual.Row) + "," + std::to_string(actual.Column) + " instead of " +
+           std::to_string(expected.Row) + "," + std::to_string(expected.Column);
+  return out;
+}
+
+::testing::AssertionResult ScreenComesBack(TerminalSession& t, const Snapshot& expected) {
+  if (t.WaitFor([&] { return Differences(expected, Take(t)).empty(); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "differs at " << Differences(expected, Take(t)) << "\n" << t.ScreenDump();
+}
+
+struct TermCase {
+  const char* Term;
+  bool Colour;
+  bool Bright;  // bright colours as themselves, not as bold
+};
+
+TEST(Terminals, EveryTypeShowsTheShopReadably) {
+  const TermCase cases[] = {
+      {"xterm-256color", true, true}, {"xterm", true, false}, {"screen", true, false},
+      {"linux", true, false},         {"vt100", false, false},
+  };
+  TempFolder shop;
+  WriteShop(shop);
+  for (const TermCase& c : cases) {
+    SCOPED_TRACE(c.Term);
+    TerminalSession t(SessionOptions().In(shop.Path()).Terminal(c.Term));
+    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();  // the title drawn whole
+    EXPECT_EQ(t.TextAt(3, 36, 3), "\u250C\u2500\u2500");
+    EXPECT_EQ(t.TextAt(4, 35, 2), "\u2550\u2561");
+    ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
+    ASSERT_TRUE(t.WaitForText(25, 1, " <Q>uit Program  <D>isplay/Print Purchases")) << t.ScreenDump();
+    EXPECT_EQ(t.TextAt(2, 1, 2), "\u2500\u2500");
+    EXPECT_EQ(t.TextAt(3, 15, 7), "Weapons");
+
+    ScreenCell label = t.Cell(1, 36), name = t.Cell(3, 15), bar = t.Cell(25, 2), body = t.Cell(23, 32);
+    if (c.Colour) {
+      EXPECT_EQ(label.DosForeground(), kFore);
+      EXPECT_EQ(name.DosForeground(), kAccent);
+      EXPECT_EQ(label.Bold, !c.Bright);
+      EXPECT_EQ(bar.DosBackground(), kFore & 7);
+      EXPECT_EQ(bar.DosForeground(), 0);
+      EXPECT_EQ(body.DosBackground(), 0);
+      EXPECT_FALSE(bar.Reverse);
+    } else {
+      // No colour: bright text stands out in bold, the command bar in reverse video.
+      EXPECT_TRUE(label.Bold);
+      EXPECT_TRUE(name.Bold);
+      EXPECT_TRUE(bar.Reverse);
+      EXPECT_TRUE(t.Cell(25, 79).Reverse);  // (25, 80) a vt100 cannot write without scrolling
+      EXPECT_FALSE(body.Reverse);
+      EXPECT_FALSE(t.Cell(3, 15).Reverse);
+    }
+
+    t.Type("1\r");
+    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(3, 10, "Ep\u00E9e")) << t.ScreenDump();
+    EXPECT_EQ(t.TextAt(1, 47, 3), "500");
+    EXPECT_EQ(t.Cell(25, 2).Reverse, !c.Colour);
+    t.Type("Q\r");
+    ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+    EXPECT_EQ(t.ExitStatus(), 0);
+  }
+}
+
+TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes) {
+  TempFolder shop;
+  WriteShop(shop);
+  for (const char* term : {"xterm-256color", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    TerminalSession t(SessionOptions().In(shop.Path()).Terminal(term).Env("LANG", "C"));
+    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();
+    // Single lines through the terminal's line drawing (the emulator shows them
+    // as the box characters), the double line and its joints in ASCII.
+    EXPECT_EQ(t.TextAt(3, 36, 11), "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510");
+    EXPECT_EQ(t.TextAt(4, 34, 3), "==+");
+    EXPECT_EQ(t.TextAt(4, 46, 3), "+==");
+    EXPECT_EQ(t.TextAt(5, 36, 1), "\u2514") << t.ScreenDump();
+    ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
+    EXPECT_EQ(t.TextAt(2, 1, 3), "\u2500\u2500\u2500");
+    EXPECT_EQ(t.TextAt(22, 79, 1), "\u2500");
+    t.Type("1\r");
+    ASSERT_TRUE(t.WaitForText(3, 10, "Epee")) << t.ScreenDump();
+    t.Type("Q\r");
+    ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+    EXPECT_EQ(t.ExitStatus(), 0);
+    size_t raw = 0;
+    for (unsigned char byte : t.Output()) raw += byte >= 0x80;
+    EXPECT_EQ(raw, 0u) << "bytes beyond ASCII sent to a terminal in the C locale";
+  }
+}
+
+// Too small and back at a prompt: the same screen, and the answer typed so far
+// is still there to be finished.
+void ResizeAndBack(TerminalSession& t) {
+  Snapshot before = Take(t);
+  t.Resize(24, 80);
+  ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25")) << t.ScreenDump();
+  t.Resize(20, 60);
+  ASSERT_TRUE(t.WaitFor([&] { return t.RowText(1).find("80 x 25") != std::string::npos; })) << t.ScreenDump();
+  t.Resize(25, 80);
+  ASSERT_TRUE(ScreenComesBack(t, before));
+  t.Resize(30, 100);  // larger is large enough: the console stays at the top left
+  ASSERT_TRUE(t.WaitFor([&] { return t.CursorRow() == before.Row && t.CursorColumn() == before.Column; }));
+  t.Resize(25, 80);
+  ASSERT_TRUE(ScreenComesBack(t, before));
+}
+
+TEST(Terminals, ResizeAtEveryPromptRedrawsTheSameScreen) {
+  TempFolder shop;
+  WriteShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()));
+  ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));  // the title's key wait
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  t.Type("5");
+  ASSERT_TRUE(t.WaitForText(11, 35, "5")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("00\r");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:")) << t.ScreenDump();
+  t.Type("1");
+  ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 47, "500")) << t.ScreenDump();  // the 5 typed before the resize counted
+  t.Type("2");
+  ASSERT_TRUE(t.WaitForText(23, 49, "2")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(23, 32, "  NUMBER WANTED:")) << t.ScreenDump();
+  t.Type("3");
+  ASSERT_TRUE(t.WaitForText(23, 49, "3")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 47, "494")) << t.ScreenDump();  // 3 daggers at 2
+  t.Type("R\r");
+  ASSERT_TRUE(t.WaitForText(23, 1, "ITEM RETURN -->")) << t.ScreenDump();
+  t.Type("2");
+  ASSERT_TRUE(t.WaitForText(23, 49, "2")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(23, 32, "NUMBER RETURNED:")) << t.ScreenDump();
+  t.Type("1");
+  ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 47, "496")) << t.ScreenDump();
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  t.Type("D\r");
+  ASSERT_TRUE(t.WaitForText(1, 1, "(1)Screen (2)Printer")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
+  t.Type("1\r");
+  ASSERT_TRUE(t.WaitForText(1, 33, "ITEMS PURCHASED")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(6, 1, " 2  Dagger")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 28, "Press Any Key to Continue...")) << t.ScreenDump();
+  ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));  // the list's key wait
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  t.Type("Q\r");
+  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  EXPECT_EQ(t.ExitStatus(), 0);
+}
+
+TEST(Terminals, SuspendAndResumeRedrawTheSameScreen) {
+  TempFolder shop;
+  WriteShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()).UnderJobControl());
+  ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
+  struct Stop {
+    bool Typed;  // Ctrl-Z on the keyboard, or SIGTSTP sent by kill
+  };
+  for (Stop stop : {Stop{true}, Stop{false}}) {
+    SCOPED_TRACE(stop.Typed ? "Ctrl-Z" : "SIGTSTP");
+    t.Type("1");
+    ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+    Snapshot before = Take(t);
+    if (stop.Typed)
+      t.SendBytes("\x1a");
+    else
+      t.Signal(SIGTSTP);
+    // Stopped, with the terminal given back to the shell.
+    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); })) << t.ScreenDump();
+    EXPECT_TRUE(t.CursorVisible());
+    t.WaitFor([] { return false; }, milliseconds(100));
+    ASSERT_TRUE(t.Stopped()) << "stays stopped until resumed";
+    EXPECT_FALSE(t.AltScreen());
+    t.Signal(SIGCONT);  // fg
+    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen(); })) << t.ScreenDump();
+    ASSERT_TRUE(ScreenComesBack(t, before));
+    EXPECT_FALSE(t.Stopped());
+    t.Type("\r");
+    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons")) << t.ScreenDump();  // the 1 typed before the stop counted
+    t.Type("\r");
+    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  }
+  t.Type("Q\r");
+  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  EXPECT_EQ(t.ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace quorven::e2e
