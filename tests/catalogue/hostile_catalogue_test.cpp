@@ -1,0 +1,133 @@
+// A shop whose files hold control codes, escape sequences, tabs and bytes 128-255
+// in titles, names and prices: loaded unchanged, drawn as the raw bytes in the
+// cells, and printed as glyphs with no control byte but the report's own CR LF.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/load_catalogue.h"
+#include "console/cp437.h"
+#include "frame/failure.h"
+#include "report/purchases_report.h"
+#include "support/screen_check.h"
+#include "support/session.h"
+#include "catalogue/shop_folder.h"
+
+namespace quorven {
+namespace {
+
+using testing::HasText;
+using testing::Stop;
+
+constexpr int kFore = 10;
+constexpr int kAccent = 14;
+
+// The category title and item lines; no CR, LF or Ctrl-Z, which end lines and files.
+const std::string kTitle = "\x1b[2J\x07Odd\tgoods\xe9\x7f\x9b";
+const std::vector<std::string> kItems = {
+    "\x1b[2JClear=1",
+    std::string("Bell\x07\x08\x0c\x00", 8) + "=2",
+    "Tab\tname=\t3",
+    "\x80\x9b\xff\xc4\xcd=4\x1b[H",
+    "Osc\x1b]0;pwned\x07=5^\x1b[31m note",
+};
+// The names as they stand before "=", and the price texts after it.
+const std::vector<std::string> kNames = {"\x1b[2JClear", std::string("Bell\x07\x08\x0c\x00", 8), "Tab\tname",
+                                         "\x80\x9b\xff\xc4\xcd", "Osc\x1b]0;pwned\x07"};
+const std::vector<std::string> kPrices = {"1", "2", "\t3", "4\x1b[H", "5"};
+
+class HostileCatalogueTest : public ::testing::Test {
+ protected:
+  HostileCatalogueTest() {
+    folder_.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14", "FILES", "HOSTILE.DAT"});
+    std::vector<std::string> lines = {kTitle};
+    lines.insert(lines.end(), kItems.begin(), kItems.end());
+    folder_.WriteLines("HOSTILE.DAT", lines);
+    session_.run.ShopFolder = folder_.Path();
+    LoadCatalogue(session_.run);
+  }
+
+  const Console& screen() const { return session_.Screen(); }
+
+  testing::ShopFolder folder_;
+  testing::Session session_;
+};
+
+TEST_F(HostileCatalogueTest, LoadsEveryByteUnchanged) {
+  const Catalogue& shop = session_.run.Catalogue;
+  ASSERT_EQ(shop.CategoryCount, 1);
+  EXPECT_EQ(shop.CategoryNames[1], kTitle);
+  for (size_t j = 0; j < kItems.size(); ++j) EXPECT_EQ(shop.Item(1, static_cast<int>(j) + 1), kItems[j]) << j;
+  EXPECT_TRUE(shop.Item(1, 6).empty());
+}
+
+TEST_F(HostileCatalogueTest, CellsHoldTheRawBytesAndTheFrameStaysInPlace) {
+  // Title, finances, category 1; the category screen then waits for an answer.
+  ASSERT_EQ(session_.Play("x100\r1\r").How, Stop::OutOfKeys);
+  EXPECT_TRUE(HasText(screen(), 1, 2, "MENU:", kFore));
+  EXPECT_TRUE(HasText(screen(), 1, 8, kTitle, kAccent));
+  for (int row : {2, 22}) EXPECT_TRUE(HasText(screen(), row, 1, std::string(79, '\xC4'), kFore));
+  for (size_t k = 0; k < kNames.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    int row = static_cast<int>(k) + 3;
+    std::string field = kNames[k];
+    field.resize(24, ' ');
+    EXPECT_TRUE(HasText(screen(), row, 5, " " + std::to_string(k + 1) + " - ", kFore));
+    EXPECT_TRUE(HasText(screen(), row, 10, field, kAccent));
+    EXPECT_TRUE(HasText(screen(), row, 34, kPrices[k], kFore));
+    EXPECT_TRUE(HasText(screen(), row, 34 + static_cast<int>(kPrices[k].size()), "  "))
+        << "nothing after the price text";
+  }
+  EXPECT_TRUE(HasText(screen(), 8, 1, std::string(80, ' ')));
+  EXPECT_TRUE(HasText(screen(), 25, 1, " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu"));
+  EXPECT_TRUE(HasText(screen(), 23, 32, "INPUT SELECTION:", kFore));
+  EXPECT_EQ(screen().CursorRow(), 23);
+  EXPECT_EQ(screen().CursorColumn(), 49);
+}
+
+TEST_F(HostileCatalogueTest, PricesBehindTabsAndEscapesCostTheirLeadingNumber) {
+  // Buys one of each item: 1 + 2 + 3 + 4 + 5 = 15 from 100.
+  ASSERT_EQ(session_.Play("x100\r1\r1\r1\r2\r1\r3\r1\r4\r1\r5\r1\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(session_.run.Funds, 85.0f);
+  ASSERT_EQ(session_.run.PurchaseList.Records.size(), kNames.size());
+  for (size_t k = 0; k < kNames.size(); ++k) EXPECT_EQ(session_.run.PurchaseList.Records[k].Name, kNames[k]);
+}
+
+// Every character of the job is a glyph of the table, in UTF-8, or the CR LF of a
+// line end; the report's lines are those written, glyph for glyph.
+::testing::AssertionResult OnlyGlyphsAndLineEnds(const std::string& job) {
+  for (size_t k = 0; k < job.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(job[k]);
+    if (c == '\r') {
+      if (k + 1 >= job.size() || job[k + 1] != '\n') return ::testing::AssertionFailure() << "CR alone at " << k;
+      ++k;
+    } else if (c < 0x20 || c == 0x7F) {
+      return ::testing::AssertionFailure() << "control byte " << int(c) << " at " << k;
+    } else if (c == 0xC2 && k + 1 < job.size() && static_cast<unsigned char>(job[k + 1]) < 0xA0) {
+      return ::testing::AssertionFailure() << "C1 control U+00" << std::hex << int(job[k + 1] & 0xFF) << " at " << k;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(HostileCatalogueTest, PrintedReportCarriesGlyphsOnly) {
+  // Buys items 1, 2 and 4, goes back to the main menu and prints.
+  ASSERT_EQ(session_.Play("x100\r1\r1\r1\r2\r1\r4\r1\r\r\r2\r").How, Stop::OutOfKeys);
+  ASSERT_EQ(session_.host.PrintJobs.size(), 1u);
+  const std::string& job = session_.host.PrintJobs[0];
+  EXPECT_TRUE(OnlyGlyphsAndLineEnds(job)) << job;
+  EXPECT_NE(job.find("\r\n" + Cp437ToUtf8(kTitle) + "\r\n"), std::string::npos) << job;
+  for (int k : {0, 1, 3}) EXPECT_NE(job.find(" 1  " + Cp437ToUtf8(kNames[k]) + "\r\n"), std::string::npos) << k;
+  // The glyphs themselves: ESC is the left arrow, BEL the bullet, NUL a blank,
+  // 0x9B the cent sign, 0xE9 theta, 0x7F the house, the tab a ring.
+  EXPECT_NE(job.find("\u2190[2JClear"), std::string::npos);
+  EXPECT_NE(job.find("Bell\u2022\u25D8\u2640 "), std::string::npos);
+  EXPECT_NE(job.find("\u00C7\u00A2\u00A0\u2500\u2550"), std::string::npos);
+  EXPECT_NE(job.find("goods\u0398\u2302\u00A2"), std::string::npos);
+  EXPECT_NE(job.find("Odd\u25CBgoods"), std::string::npos);
+  EXPECT_NE(job.find("MONEY:  93 \r\n"), std::string::npos) << job;
+}
+
+}  // namespace
+}  // namespace quorven
