@@ -1,0 +1,53 @@
+// The install step: the program and its manual page under the prefix given, and
+// the installed program answering.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/support/shop_fixture.h"
+
+namespace quorven::e2e {
+namespace {
+
+// The command's standard output and its exit status (-1 when it did not exit).
+std::pair<std::string, int> Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {out, -1};
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  int status = pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Install, ProgramAndManualPageUnderThePrefix) {
+  TempFolder prefix;
+  const std::filesystem::path build = std::filesystem::path(QUORVEN_BINARY).parent_path();
+  auto [log, status] = Capture("cmake --install '" + build.string() + "' --prefix '" + prefix.Path().string() + "'");
+  ASSERT_EQ(status, 0) << log;
+
+  const std::filesystem::path program = prefix.Path() / "bin/quorven";
+  const std::filesystem::path manual = prefix.Path() / "share/man/man1/quorven.1";
+  struct stat info {};
+  ASSERT_EQ(stat(program.c_str(), &info), 0) << log;
+  EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+  std::ifstream page(manual);
+  std::string first;
+  std::getline(page, first);
+  EXPECT_EQ(first.rfind(".TH QUORVEN 1 ", 0), 0u) << manual;
+
+  auto [version, version_status] = Capture("'" + program.string() + "' --version");
+  EXPECT_EQ(version_status, 0);
+  EXPECT_EQ(version.rfind("quorven 1.01\n", 0), 0u) << version;
+}
+
+}  // namespace
+}  // namespace quorven::e2e
