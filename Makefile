@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CONFIGURE = cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DBUILD_TESTING=OFF -DQUORVEN_FUZZ=ON > /dev/null
 
-.PHONY: run test build deps install clean fuzz
+.PHONY: run test build deps install clean bench fuzz
 
 deps:
 	@./tools/install-deps
@@ -31,6 +31,9 @@ fuzz: deps
 	@$(FUZZ_CONFIGURE)
 	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	@./fuzz/run build/fuzz/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@sh bench/run.sh build
 
 install: build
 	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))

@@ -1,0 +1,503 @@
+// The whole-process benchmarks of the real program under a pseudo-terminal:
+// start-up against cat, the bytes of a scripted run against the cells it
+// changes, CPU per key (kernel time, or valgrind's instruction counts) and the
+// peak memory of a run with the largest shop and a full purchase list.
+//
+//   terminal_bench startup  QUORVEN SHOP RUNS
+//   terminal_bench output   QUORVEN SHOP RUNS | --callgrind DIR
+//   terminal_bench memory   QUORVEN SHOP RECORDS
+//
+// Every figure is printed beside its floor from the same run; goals are
+// reported as met or missed and never change the exit status, which says only
+// whether the run could be measured at all.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pty_child.h"
+#include "shop_generator.h"
+
+namespace {
+
+using namespace quorven::bench;
+using Clock = std::chrono::steady_clock;
+
+constexpr milliseconds kStepTimeout{20000};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// The files of the shop in the order the program reads them.
+std::vector<std::string> ShopFiles(const std::string& shop) {
+  std::vector<std::string> files = {shop + "/QUORVEN.CFG"};
+  std::ifstream config(files.front(), std::ios::binary);
+  std::string line;
+  int number = 0;
+  while (std::getline(config, line)) {
+    if (++number <= 3) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) files.push_back(shop + "/" + line);
+  }
+  return files;
+}
+
+// cat reading the same files to /dev/null: the floor of start-up.
+double TimeCat(const std::vector<std::string>& files) {
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    std::vector<char*> args = {const_cast<char*>("/bin/cat")};
+    for (const std::string& file : files) args.push_back(const_cast<char*>(file.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cat failed");
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// From the start of the process until the title screen stands whole on the terminal.
+double TimeStartUp(const std::string& program, const std::string& shop) {
+  auto start = Clock::now();
+  PtyChild child({program}, shop);
+  bool shown = child.WaitFor(
+      [&] { return child.TextAt(4, 38, "QUORVEN") && child.TextAt(18, 36, "VERSION") && child.TextAt(14, 32, "By "); },
+      kStepTimeout);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!shown) throw std::runtime_error("the title screen did not appear");
+  child.Kill();
+  return ms;
+}
+
+int StartUp(const std::string& program, const std::string& shop, int runs) {
+  std::vector<std::string> files = ShopFiles(shop);
+  TimeCat(files);  // warm the page cache and the loader for both
+  TimeStartUp(program, shop);
+  std::vector<double> cat, quorven;
+  for (int i = 0; i < runs; ++i) {
+    cat.push_back(TimeCat(files));
+    quorven.push_back(TimeStartUp(program, shop));
+  }
+  double floor = Median(cat), time = Median(quorven);
+  std::printf("Start-up, %zu files, %d runs each (medians)\n", files.size(), runs);
+  std::printf("  floor: cat of the same files      %8.3f ms\n", floor);
+  std::printf("  quorven to the title screen       %8.3f ms   ratio %5.2f   (best %.3f ms, worst %.3f ms)\n", time,
+              time / floor, *std::min_element(quorven.begin(), quorven.end()),
+              *std::max_element(quorven.begin(), quorven.end()));
+  std::printf("  goal: ratio <= 3                  %s\n", Verdict(time <= 3 * floor));
+  std::printf("  goal: median < 10 ms              %s\n", Verdict(time < 10));
+  return 0;
+}
+
+// What a step of the scripted run is, for its goal.
+enum class Kind { Screen, Category, Typed, Money, Dialog, Exit };
+
+struct Step {
+  std::string Label;
+  Kind What;
+  std::string Keys;  // bytes sent; empty for the start-up
+};
+
+// The scripted run: every prompt typed at, two categories, buying, a return,
+// both reports on the screen, and quitting. Each typed character is a step.
+std::vector<Step> Script() {
+  std::vector<Step> steps = {{"start-up: title screen", Kind::Screen, ""},
+                             {"any key: finances entry", Kind::Screen, "x"}};
+  auto type = [&](const std::string& text, const std::string& where) {
+    for (char c : text) steps.push_back({"type '" + std::string(1, c) + "' " + where, Kind::Typed, std::string(1, c)});
+  };
+  auto enter = [&](const std::string& label, Kind kind) { steps.push_back({label, kind, "\r"}); };
+  type("100000", "(finances)");
+  enter("Enter: main menu, 50 categories", Kind::Screen);
+  type("7", "(menu)");
+  enter("Enter: category 7", Kind::Category);
+  type("12", "(item)");
+  enter("Enter: NUMBER WANTED", Kind::Dialog);
+  type("3", "(quantity)");
+  enter("Enter: bought, money line", Kind::Money);
+  type("40", "(item)");
+  enter("Enter: NUMBER WANTED", Kind::Dialog);
+  type("2", "(quantity)");
+  enter("Enter: bought, money line", Kind::Money);
+  type("r", "(category)");
+  enter("Enter: ITEM RETURN", Kind::Dialog);
+  type("12", "(item)");
+  enter("Enter: NUMBER RETURNED", Kind::Dialog);
+  type("1", "(quantity)");
+  enter("Enter: returned, money line", Kind::Money);
+  type("d", "(category)");
+  enter("Enter: purchases on the screen", Kind::Screen);
+  steps.push_back({"any key: category 7 again", Kind::Category, "x"});
+  enter("Enter: main menu again", Kind::Screen);
+  type("23", "(menu)");
+  enter("Enter: category 23", Kind::Category);
+  type("5", "(item)");
+  enter("Enter: NUMBER WANTED", Kind::Dialog);
+  type("4", "(quantity)");
+  enter("Enter: bought, money line", Kind::Money);
+  enter("Enter: main menu again", Kind::Screen);
+  type("d", "(menu)");
+  enter("Enter: screen or printer", Kind::Screen);
+  type("1", "(device)");
+  enter("Enter: purchases on the screen", Kind::Screen);
+  steps.push_back({"any key: main menu again", Kind::Screen, "x"});
+  type("q", "(menu)");
+  enter("Enter: farewell, end", Kind::Exit);
+  return steps;
+}
+
+// Control bytes made visible, for the trace.
+std::string Escaped(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 32 || c == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+struct Changes {
+  int Cells = 0;
+  int ColourChanges = 0;
+};
+
+// A blank shows only its background (and, reversed, its colour): what a
+// change of a cell means is a change that can be seen.
+bool IsBlank(const Look& look) { return look.Char == ' ' && !look.Reverse; }
+
+bool LooksSame(const Look& a, const Look& b) {
+  if (IsBlank(a) && IsBlank(b)) return a.Background == b.Background;
+  return a == b;
+}
+
+// The cells that look different, and how often the colours change along them
+// in reading order (a blank needs only its background): what the least
+// painter would have to send.
+Changes Compare(const Snapshot& before, const Snapshot& after) {
+  Changes changes;
+  const Look* last = nullptr;  // the last changed cell that is not blank
+  int last_background = -3;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (LooksSame(before[i], after[i])) continue;
+    ++changes.Cells;
+    const Look& look = after[i];
+    if (IsBlank(look)) {
+      if (look.Background != last_background) ++changes.ColourChanges;
+    } else if (last == nullptr || !last->SameColours(look) || look.Background != last_background) {
+      ++changes.ColourChanges;
+      last = &look;
+    }
+    last_background = look.Background;
+  }
+  return changes;
+}
+
+std::string KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Screen: return "screen";
+    case Kind::Category: return "category";
+    case Kind::Typed: return "typed";
+    case Kind::Money: return "money";
+    case Kind::Dialog: return "dialog";
+    case Kind::Exit: return "end";
+  }
+  return "";
+}
+
+// The instruction counts of callgrind's dumps in DIR, in the order they were made.
+std::vector<uint64_t> DumpCounts(const std::string& dir) {
+  std::map<int, uint64_t> counts;
+  DIR* folder = opendir(dir.c_str());
+  if (folder == nullptr) return {};
+  while (dirent* entry = readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name.rfind("cg.out", 0) != 0) continue;
+    size_t dot = name.rfind('.');
+    int number = name.substr(dot + 1) == "out" ? 0 : std::atoi(name.c_str() + dot + 1);
+    if (name.substr(dot + 1) == "out") number = 1 << 30;  // the final dump, made at the exit
+    std::ifstream in(dir + "/" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+        counts[number] = std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        break;
+      }
+    }
+  }
+  closedir(folder);
+  std::vector<uint64_t> ordered;
+  for (const auto& [number, count] : counts) ordered.push_back(count);
+  return ordered;
+}
+
+struct StepResult {
+  uint64_t Bytes = 0;
+  uint64_t RowBytes = 0;  // for a money step: the bytes spent on row 1
+  int Cells = 0;
+  int ColourChanges = 0;
+  double CpuMs = 0;
+};
+
+// One scripted session; false when a step could not be finished.
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+               std::vector<StepResult>& results);
+
+int Output(const std::string& program, const std::string& shop, const std::string& callgrind_dir, int repeats) {
+  std::vector<std::string> argv = {program};
+  if (!callgrind_dir.empty()) {
+    // A dump each time a key has been read: dump k + 1 is the work done for key k.
+    argv = {"/usr/bin/valgrind", "--tool=callgrind", "--quiet", "--dump-instr=no",
+            "--dump-after=quorven::TerminalHost::ReadKey()", "--callgrind-out-file=" + callgrind_dir + "/cg.out",
+            program};
+  }
+  std::vector<Step> steps = Script();
+  const milliseconds timeout = callgrind_dir.empty() ? kStepTimeout : kStepTimeout * 10;
+  // The bytes are the same in every session; the CPU times are medians over them.
+  std::vector<StepResult> results;
+  std::vector<std::vector<double>> cpu(steps.size());
+  for (int r = 0; r < std::max(1, callgrind_dir.empty() ? repeats : 1); ++r) {
+    if (!RunScript(argv, shop, callgrind_dir.empty(), timeout, results)) return 1;
+    for (size_t i = 0; i < steps.size(); ++i) cpu[i].push_back(results[i].CpuMs);
+  }
+  for (size_t i = 0; i < steps.size(); ++i) results[i].CpuMs = Median(cpu[i]);
+
+  if (!callgrind_dir.empty()) {
+    std::vector<uint64_t> dumps = DumpCounts(callgrind_dir);
+    size_t keys = 0;
+    for (const Step& step : steps) keys += step.Keys.size();
+    if (dumps.size() < keys + 1) {
+      std::fprintf(stderr, "callgrind made %zu dumps for %zu keys\n", dumps.size(), keys);
+      return 1;
+    }
+    uint64_t total = 0, worst = 0;
+    std::string worst_label;
+    size_t dump = 1;  // dump 0 is the start-up up to the first key
+    for (const Step& step : steps) {
+      for (size_t k = 0; k < step.Keys.size(); ++k, ++dump) {
+        total += dumps[dump];
+        if (dumps[dump] > worst) {
+          worst = dumps[dump];
+          worst_label = step.Label;
+        }
+      }
+    }
+    std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
+    std::printf("  start-up to the first key read    %12llu instructions\n",
+                static_cast<unsigned long long>(dumps[0]));
+    std::printf("  per key, mean                      %12.0f instructions\n",
+                static_cast<double>(total) / static_cast<double>(keys));
+    std::printf("  per key, most                      %12llu instructions  (%s)\n",
+                static_cast<unsigned long long>(worst), worst_label.c_str());
+    return 0;
+  }
+
+  std::printf("Terminal output of the scripted run, step by step\n");
+  std::printf("  floor: one byte per changed cell; colour changes: runs of new colours along them\n");
+  std::printf("  %-40s %-8s %6s %6s %5s %6s %8s %7s  %s\n", "step", "kind", "bytes", "cells", "col.", "ratio",
+              "goal", "cpu ms", "");
+  uint64_t total_bytes = 0, total_cells = 0;
+  int missed = 0;
+  double worst_cpu = 0;
+  std::string worst_cpu_label;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    const StepResult& r = results[i];
+    total_bytes += r.Bytes;
+    total_cells += static_cast<uint64_t>(r.Cells);
+    std::string goal = "-";
+    bool met = true;
+    switch (step.What) {
+      case Kind::Typed:
+        goal = "<= 16";
+        met = r.Bytes <= 16;
+        break;
+      case Kind::Money:
+        goal = "row1<=40";
+        met = r.RowBytes <= 40;
+        break;
+      case Kind::Category: {
+        double budget = 1.5 * r.Cells + r.ColourChanges;
+        goal = "<= " + std::to_string(static_cast<long>(budget));
+        met = static_cast<double>(r.Bytes) <= budget;
+        break;
+      }
+      default: break;
+    }
+    if (!met) ++missed;
+    if (step.What != Kind::Exit && i > 0 && r.CpuMs > worst_cpu) {
+      worst_cpu = r.CpuMs;
+      worst_cpu_label = step.Label;
+    }
+    double ratio = r.Cells > 0 ? static_cast<double>(r.Bytes) / r.Cells : 0;
+    std::string extra = step.What == Kind::Money ? "row 1: " + std::to_string(r.RowBytes) + " bytes" : "";
+    if (!met) extra += extra.empty() ? "MISSED" : ", MISSED";
+    std::printf("  %-40s %-8s %6llu %6d %5d %6.2f %8s %7.3f  %s\n", step.Label.c_str(), KindName(step.What).c_str(),
+                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColourChanges, ratio,
+                goal.c_str(), r.CpuMs, extra.c_str());
+  }
+  std::printf("  whole run: %llu bytes for %llu changed cells, ratio %.2f\n",
+              static_cast<unsigned long long>(total_bytes), static_cast<unsigned long long>(total_cells),
+              total_cells > 0 ? static_cast<double>(total_bytes) / static_cast<double>(total_cells) : 0.0);
+  std::printf("  goals per step (typed <= 16 bytes, money line <= 40, category <= 1.5 x cells + colour changes): %s\n",
+              missed == 0 ? "met" : (std::to_string(missed) + " MISSED").c_str());
+  std::printf("  CPU per key (kernel's count): most %.3f ms (%s); goal < 1 ms: %s\n", worst_cpu,
+              worst_cpu_label.c_str(), Verdict(worst_cpu < 1.0));
+  return 0;
+}
+
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+               std::vector<StepResult>& results) {
+  std::vector<Step> steps = Script();
+  PtyChild child(argv, shop, exact);
+  // QUORVEN_BENCH_TRACE=1 shows every step's bytes on standard error.
+  const bool tracing = std::getenv("QUORVEN_BENCH_TRACE") != nullptr;
+  child.Trace(tracing);
+  results.clear();
+  Snapshot before = child.Screen();
+  ProcessCounters counters_before{};
+  for (const Step& step : steps) {
+    if (!step.Keys.empty()) child.Send(step.Keys);
+    bool ok = step.What == Kind::Exit ? child.WaitForExit(timeout) : child.WaitIdle(timeout);
+    if (!ok) {
+      std::fprintf(stderr, "the program did not finish step \"%s\"\n", step.Label.c_str());
+      return false;
+    }
+    if (tracing) std::fprintf(stderr, "%s: %s\n", step.Label.c_str(), Escaped(child.TakeTrace()).c_str());
+    StepResult result;
+    auto rows = child.TakeRowBytes();
+    for (uint64_t bytes : rows) result.Bytes += bytes;
+    result.RowBytes = rows[0];
+    Snapshot after = child.Screen();
+    Changes changed = Compare(before, after);
+    result.Cells = changed.Cells;
+    result.ColourChanges = changed.ColourChanges;
+    before = after;
+    if (child.Running()) {
+      ProcessCounters now = child.Counters();
+      if (step.Keys.empty()) counters_before = now;
+      result.CpuMs = static_cast<double>(now.CpuNs - counters_before.CpuNs) / 1e6;
+      counters_before = now;
+    }
+    results.push_back(result);
+  }
+  return true;
+}
+
+// Buys `records` different items (50 from each category in turn), shows them
+// all on the screen and quits; the peak resident memory of the whole run.
+int Memory(const std::string& program, const std::string& shop, int records) {
+  PtyChild child({program}, shop);
+  auto step = [&](const std::string& keys) {
+    child.Send(keys);
+    if (!child.WaitIdle(kStepTimeout)) throw std::runtime_error("the program did not take \"" + keys + "\"");
+  };
+  if (!child.WaitIdle(kStepTimeout)) throw std::runtime_error("no title screen");
+  step("x");
+  step("100000\r");
+  int bought = 0;
+  for (int category = 1; bought < records && category <= 50; ++category) {
+    step(std::to_string(category) + "\r");
+    for (int item = 1; bought < records && item <= 50; ++item, ++bought) {
+      step(std::to_string(item) + "\r");
+      step("1\r");
+    }
+    step("\r");
+  }
+  step("d\r");
+  step("1\r");
+  int pages = 0;
+  while (!child.TextAt(1, 36, "MAIN MENU") && pages < 10000) {
+    step("x");
+    ++pages;
+  }
+  child.Send("q\r");
+  if (!child.WaitForExit(kStepTimeout)) throw std::runtime_error("the program did not end");
+
+  // The floor: cat reading the same shop.
+  std::vector<std::string> files = ShopFiles(shop);
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    std::vector<char*> args = {const_cast<char*>("/bin/cat")};
+    for (const std::string& file : files) args.push_back(const_cast<char*>(file.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  rusage cat_usage{};
+  int status = 0;
+  wait4(pid, &status, 0, &cat_usage);
+
+  double kib = static_cast<double>(child.PeakResidentKiB());
+  std::printf("Memory: %zu shop files, %d purchase records, %d keys through the report on the screen\n",
+              files.size(), bought, pages);
+  std::printf("  floor: cat of the same files      %8ld KiB peak resident\n", cat_usage.ru_maxrss);
+  std::printf("  quorven, whole run                %8.0f KiB peak resident   ratio %5.2f\n", kib,
+              kib / static_cast<double>(cat_usage.ru_maxrss));
+  std::printf("  goal: < 8 MiB                     %s\n", Verdict(kib < 8 * 1024));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The program starts in the shop folder: its own path and the shop's must not be relative.
+  for (size_t i = 1; i < args.size() && i < 3; ++i) {
+    char* full = realpath(args[i].c_str(), nullptr);
+    if (full != nullptr) {
+      args[i] = full;
+      std::free(full);
+    }
+  }
+  try {
+    if (args.size() == 4 && args[0] == "startup") return StartUp(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 4 && args[0] == "output" && args[3] != "--callgrind")
+      return Output(args[1], args[2], "", std::atoi(args[3].c_str()));
+    if (args.size() == 5 && args[0] == "output" && args[3] == "--callgrind") return Output(args[1], args[2], args[4], 1);
+    if (args.size() == 4 && args[0] == "memory") return Memory(args[1], args[2], std::atoi(args[3].c_str()));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "terminal_bench: %s\n", error.what());
+    return 1;
+  }
+  std::fprintf(stderr,
+               "usage: terminal_bench startup QUORVEN SHOP RUNS\n"
+               "       terminal_bench output QUORVEN SHOP RUNS | --callgrind DIR\n"
+               "       terminal_bench memory QUORVEN SHOP RECORDS\n");
+  return 2;
+}
