@@ -13,13 +13,13 @@
 
 namespace {
 
-// A message for standard error with every control character made visible, as
-// it may quote text from a data file.
+// A message for standard error with only printable ASCII left as it is, as it
+// may quote text from a data file.
 std::string Printable(const char* text) {
   std::string out;
   for (const char* p = text; *p != '\0'; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    out += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+    out += (c < 32 || c >= 127) ? '?' : static_cast<char>(c);
   }
   return out;
 }

@@ -141,8 +141,10 @@ std::string ProblemLine(const Problem& problem) {
   std::string text = problem.File;
   if (problem.Line > 0) text += ":" + std::to_string(problem.Line);
   text += ": " + problem.Reason;
+  // Only printable ASCII goes out: a byte from 128 up may be a C1 control or a
+  // broken UTF-8 sequence on the terminal that shows it.
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) c = '?';
   return text;
 }
 

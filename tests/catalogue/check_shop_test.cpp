@@ -82,6 +82,7 @@ TEST(CheckShop, ConfigurationMissingOrWithoutCategories) {
 TEST(CheckShop, ControlCharactersOfTheFilesAreNotPrinted) {
   EXPECT_EQ(ProblemLine(Problem{"A\x1b[2J.DAT", 3, "item line has no \"=\""}),
             "A?[2J.DAT:3: item line has no \"=\"");
+  EXPECT_EQ(ProblemLine(Problem{"\x9b" "2J\x82.DAT", 0, "not found"}), "?2J?.DAT: not found");
 }
 
 // Whatever the checker calls sound, the program loads; whatever it refuses, the
