@@ -174,21 +174,25 @@ bool PtyChild::BlockedOnKey() const {
 
 bool PtyChild::WaitIdle(milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  auto quiet_since = Clock::now();
   while (Clock::now() < deadline) {
-    Pump(0);
+    if (Pump(0) > 0) quiet_since = Clock::now();
     if (!Running()) return false;
     ProcessCounters counters = Counters();
     int unread = 0;
     ioctl(slave_, FIONREAD, &unread);
     bool all_read = unread == 0 && (!read_base_known_ || counters.BytesRead >= read_at_start_ + bytes_sent_);
     if (!all_read || !BlockedOnKey()) {
-      Pump(1);
+      if (Pump(1) > 0) quiet_since = Clock::now();
       continue;
     }
     if (exact_output_) {
+      // Fewer bytes on the screen than written: the rest is on its way, unless
+      // the child wrote elsewhere too (a sanitizer's own writes), which a quiet
+      // time settles.
       if (bytes_shown_ < counters.BytesWritten) {
-        Pump(1);
-        continue;
+        if (Pump(1) > 0) quiet_since = Clock::now();
+        if (Clock::now() - quiet_since < kQuietTime) continue;
       }
       while (Pump(0) > 0) {
       }
@@ -199,6 +203,16 @@ bool PtyChild::WaitIdle(milliseconds timeout) {
       }
     }
     if (BlockedOnKey()) return true;
+  }
+  if (std::getenv("QUORVEN_BENCH_TRACE") != nullptr) {
+    ProcessCounters counters = Counters();
+    int unread = 0;
+    ioctl(slave_, FIONREAD, &unread);
+    std::fprintf(stderr, "not idle: read %llu of %llu + %llu sent, unread %d, written %llu, shown %llu, %s\n",
+                 static_cast<unsigned long long>(counters.BytesRead), static_cast<unsigned long long>(read_at_start_),
+                 static_cast<unsigned long long>(bytes_sent_), unread,
+                 static_cast<unsigned long long>(counters.BytesWritten), static_cast<unsigned long long>(bytes_shown_),
+                 BlockedOnKey() ? "waiting for a key" : "busy");
   }
   return false;
 }
