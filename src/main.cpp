@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "catalogue/check_shop.h"
 #include "frame/run_program.h"
 #include "platform/command_line.h"
@@ -37,6 +39,12 @@ int CheckShopInCurrentFolder() {
 }
 
 int RunShop() {
+  // Keys come from the terminal alone: from a file or a pipe the key wait would
+  // find the end of its input at once, again and again.
+  if (!isatty(STDIN_FILENO)) {
+    std::fputs("quorven: standard input is not a terminal\n", stderr);
+    return 1;
+  }
   try {
     quorven::TerminalHost host;
     quorven::Run run(host);

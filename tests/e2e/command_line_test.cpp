@@ -88,6 +88,15 @@ TEST(ProgramArguments, OtherArgumentsGetOneUsageLineAndStatus2) {
   }
 }
 
+TEST(ProgramArguments, WithoutATerminalTheShopIsNotStarted) {
+  TempFolder shop;
+  WriteSmallShop(shop);
+  Outcome outcome = RunProgram({}, shop.Path());
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_EQ(outcome.Err, "quorven: standard input is not a terminal\n");
+}
+
 TEST(ProgramArguments, CheckListsEveryProblemAndExitsWith1) {
   TempFolder shop;
   shop.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 44", "-", "WEAPONS.DAT", "LOST.DAT"}));
