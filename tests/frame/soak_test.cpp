@@ -241,8 +241,8 @@ TEST_P(Soak, RandomKeysKeepMoneyListAndCommandBarTrue) {
 
 INSTANTIATE_TEST_SUITE_P(SeededRuns, Soak,
                          ::testing::Values(SoakCase{20240611, 5000000}, SoakCase{7, 2500}, SoakCase{1905, 1e9f}),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                           return "Seed" + std::to_string(info.param.Seed);
+                         [](const ::testing::TestParamInfo<SoakCase>& run_case) {
+                           return "Seed" + std::to_string(run_case.param.Seed);
                          });
 
 }  // namespace
