@@ -150,13 +150,12 @@ class SoakModel {
     return n;
   }
 
-  // The category prompt: a number from 1 to the items shown opens the purchase
-  // dialog for the nearest whole item number.
+  // The category prompt: an answer whose nearest whole number (halves to the
+  // even one) is from 1 to the items shown opens the purchase dialog for it.
   void Select(const std::string& answer) {
     ++Answers;
-    const long double value = NumberFromText(answer);
-    item_ = 0;
-    if (value >= 1 && value <= ItemsShown()) item_ = static_cast<int>(std::nearbyint(value));
+    const long double value = std::nearbyint(NumberFromText(answer));
+    item_ = value >= 1 && value <= ItemsShown() ? static_cast<int>(value) : 0;
   }
 
   // The purchase dialog: the cost is the price text's number times the quantity,
