@@ -2,6 +2,7 @@
 #include "catalogue/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,10 +118,17 @@ fs::path FindShopFile(const fs::path& folder, const std::string& name) {
 OpenedFile::OpenedFile(const fs::path& path, std::string name) : name_(std::move(name)) {
   std::error_code error;
   if (fs::is_directory(path, error)) throw Failure(kFailurePathAccess, name_, "is a directory");
+  // Opened without waiting, so that a pipe with no writer cannot block the start.
   do {
-    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (descriptor_ < 0 && errno == EINTR);
   if (descriptor_ < 0) throw FailureFor(errno, name_);
+  // A device or a pipe is no text file: /dev/zero, say, would be read without end.
+  struct stat info;
+  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    Close();
+    throw Failure(kFailureDeviceIo, name_, "not a regular file");
+  }
 }
 
 OpenedFile::~OpenedFile() { Close(); }

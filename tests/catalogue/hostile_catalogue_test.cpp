@@ -2,8 +2,14 @@
 // in titles, names and prices: loaded unchanged, drawn as the raw bytes in the
 // cells, and printed as glyphs with no control byte but the report's own CR LF.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/load_catalogue.h"
@@ -127,6 +133,57 @@ TEST_F(HostileCatalogueTest, PrintedReportCarriesGlyphsOnly) {
   EXPECT_NE(job.find("goods\u0398\u2302\u00A2"), std::string::npos);
   EXPECT_NE(job.find("Odd\u25CBgoods"), std::string::npos);
   EXPECT_NE(job.find("MONEY:  93 \r\n"), std::string::npos) << job;
+}
+
+// Loads the shop in a thread of its own, so that a load that blocks fails the
+// test instead of hanging it; gives the failure thrown, if any.
+std::optional<Failure> LoadWithin(const std::filesystem::path& folder, std::chrono::seconds limit, bool& finished) {
+  auto result = std::make_shared<std::promise<std::optional<Failure>>>();
+  std::future<std::optional<Failure>> answer = result->get_future();
+  std::thread([folder, result] {
+    testing::FakeHost host;
+    Run run(host);
+    run.ShopFolder = folder;
+    try {
+      LoadCatalogue(run);
+      result->set_value(std::nullopt);
+    } catch (const Failure& failure) {
+      result->set_value(failure);
+    } catch (...) {
+      result->set_exception(std::current_exception());
+    }
+  }).detach();
+  finished = answer.wait_for(limit) == std::future_status::ready;
+  return finished ? answer.get() : std::nullopt;
+}
+
+// A device or a pipe named as a shop file is refused at once: /dev/zero was read
+// until memory ran out, and a pipe without a writer blocked the start for ever.
+TEST(HostileShopFiles, DevicesAndPipesAreRefusedNotRead) {
+  struct Case {
+    const char* Config;  // the bytes of QUORVEN.CFG, or nullptr for a pipe in its place
+    const char* Pipe;    // a pipe to make in the folder, or nullptr
+    const char* File;    // the file the failure names
+  } cases[] = {
+      {"COLOUR=10\r\nACCENT=14\r\nx\r\n/dev/zero\r\n", nullptr, "/dev/zero"},
+      {"COLOUR=10\r\nACCENT=14\r\nx\r\nPIPE.DAT\r\n", "PIPE.DAT", "PIPE.DAT"},
+      {nullptr, "QUORVEN.CFG", "QUORVEN.CFG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    testing::ShopFolder folder;
+    if (c.Config) folder.Write("QUORVEN.CFG", c.Config);
+    if (c.Pipe) {
+      ASSERT_EQ(mkfifo((folder.Path() / c.Pipe).c_str(), 0600), 0);
+    }
+    bool finished = false;
+    std::optional<Failure> failure = LoadWithin(folder.Path(), std::chrono::seconds(10), finished);
+    ASSERT_TRUE(finished) << "loading blocked";
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Code, kFailureDeviceIo);
+    EXPECT_EQ(failure->File, c.File);
+    EXPECT_EQ(failure->Reason, "not a regular file");
+  }
 }
 
 }  // namespace
