@@ -63,4 +63,9 @@ class Console {
   unsigned long version_ = 0;
 };
 
+// The cursor placed and a text written there: the step every screen is made of.
+void WriteAt(Console& screen, int row, int column, std::string_view text);
+// The same, followed by a line end.
+void WriteLineAt(Console& screen, int row, int column, std::string_view text);
+
 }  // namespace quorven

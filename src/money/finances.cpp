@@ -28,11 +28,6 @@ constexpr Coin kCoins[] = {
     {"Enter Amount of Copper Pieces:         ", 57},
 };
 
-void WriteAt(Console& screen, int row, int column, const char* text) {
-  screen.MoveCursor(row, column);
-  screen.WriteText(text);
-}
-
 // An amount or count as typed, stored in single precision; nothing when it is
 // negative or lies beyond the single-precision range.
 std::optional<float> ReadAmount(Run& run, int row, int column) {

@@ -9,18 +9,10 @@ void DrawReportFrame(Run& run) {
   Console& screen = run.Console;
   screen.ClearScreen();
   screen.SetTextColor(run.Catalogue.ForeColor);
-  screen.MoveCursor(1, 33);
-  screen.WriteText("ITEMS PURCHASED");
-  screen.WriteLineEnd();
-  screen.MoveCursor(2, 1);
-  screen.WriteText(run.SeparatorLine);
-  screen.WriteLineEnd();
-  screen.MoveCursor(22, 1);
-  screen.WriteText(run.SeparatorLine);
-  screen.WriteLineEnd();
-  screen.MoveCursor(23, 28);
-  screen.WriteText("Press Any Key to Continue...");
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 1, 33, "ITEMS PURCHASED");
+  WriteLineAt(screen, 2, 1, run.SeparatorLine);
+  WriteLineAt(screen, 22, 1, run.SeparatorLine);
+  WriteLineAt(screen, 23, 28, "Press Any Key to Continue...");
 }
 
 void WaitForNextPage(Run& run, ListPosition& position) {

@@ -11,12 +11,8 @@ void ShowPurchases(Run& run) {
   const Catalogue& shop = run.Catalogue;
   screen.ClearScreen();
   screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(1, 1);
-  screen.WriteText("(1)Screen (2)Printer");
-  screen.WriteLineEnd();
-  screen.MoveCursor(2, 1);
-  screen.WriteText("Select:");
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 1, 1, "(1)Screen (2)Printer");
+  WriteLineAt(screen, 2, 1, "Select:");
 
   for (;;) {
     screen.SetTextColor(shop.AccentColor);

@@ -8,31 +8,22 @@ void ShowFarewellScreen(Run& run) {
   const Catalogue& shop = run.Catalogue;
   screen.ClearScreen();
   screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(3, 1);
-  screen.WriteText("Thank You for Using ");
+  WriteAt(screen, 3, 1, "Thank You for Using ");
   screen.SetTextColor(shop.AccentColor);
   screen.WriteText("QUORVEN!");
   screen.WriteLineEnd();
   screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(5, 1);
-  screen.WriteText("Please send any Comments, Suggestions, or Problems to:");
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 5, 1, "Please send any Comments, Suggestions, or Problems to:");
   screen.SetTextColor(shop.AccentColor);
-  screen.MoveCursor(7, 1);
-  screen.WriteText(run.AuthorCredit);
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 7, 1, run.AuthorCredit);
   for (const char* line : kAddressLines) {
     screen.WriteText(line);
     screen.WriteLineEnd();
   }
   screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(11, 1);
-  screen.WriteText("Or leave a message on:");
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 11, 1, "Or leave a message on:");
   screen.SetTextColor(shop.AccentColor);
-  screen.MoveCursor(13, 1);
-  screen.WriteText(kMessageBoardLine);
-  screen.WriteLineEnd();
+  WriteLineAt(screen, 13, 1, kMessageBoardLine);
   screen.SetTextColor(7);
   screen.MoveCursor(15, 1);
 }

@@ -22,12 +22,6 @@ void WriteBox(Console& screen, int row, int indent, int inside, int tail) {
   screen.WriteLineEnd();
 }
 
-void WriteAt(Console& screen, int row, int column, const std::string& text) {
-  screen.MoveCursor(row, column);
-  screen.WriteText(text);
-  screen.WriteLineEnd();
-}
-
 }  // namespace
 
 void ShowTitleScreen(Run& run) {
@@ -37,13 +31,13 @@ void ShowTitleScreen(Run& run) {
   WriteBox(screen, 3, 35, 9, 32);
   WriteBox(screen, 17, 33, 14, 29);
   screen.SetTextColor(kTextColor);
-  WriteAt(screen, 4, 38, "QUORVEN");
-  WriteAt(screen, 18, 36, "VERSION " + run.VersionText);
-  WriteAt(screen, 9, 37, "ADVANCED");
-  WriteAt(screen, 10, 32, "DUNGEONS & DRAGONS (tm)");
-  WriteAt(screen, 12, 32, "SHOPPING  DATABASE");
-  WriteAt(screen, 14, 32, "By " + run.AuthorCredit);
-  WriteAt(screen, 22, 11, "Free to copy and share. Catalogues belong to their writers.");
+  WriteLineAt(screen, 4, 38, "QUORVEN");
+  WriteLineAt(screen, 18, 36, "VERSION " + run.VersionText);
+  WriteLineAt(screen, 9, 37, "ADVANCED");
+  WriteLineAt(screen, 10, 32, "DUNGEONS & DRAGONS (tm)");
+  WriteLineAt(screen, 12, 32, "SHOPPING  DATABASE");
+  WriteLineAt(screen, 14, 32, "By " + run.AuthorCredit);
+  WriteLineAt(screen, 22, 11, "Free to copy and share. Catalogues belong to their writers.");
   WaitForKey(run.Host);
 }
 

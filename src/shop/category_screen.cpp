@@ -13,12 +13,6 @@
 namespace quorven {
 namespace {
 
-void WriteLineAt(Console& screen, int row, int column, const std::string& text) {
-  screen.MoveCursor(row, column);
-  screen.WriteText(text);
-  screen.WriteLineEnd();
-}
-
 void DrawHeader(Run& run, int category) {
   Console& screen = run.Console;
   screen.SetTextColor(run.Catalogue.ForeColor);
