@@ -7,11 +7,15 @@
 // Names keep only letters, digits, ".", "_", "-" and one "/" for a subfolder, so
 // that nothing is written outside the fuzzer's own folder. An empty first part
 // writes no QUORVEN.CFG (a file named "quorven.cfg" may stand in for it).
-#include <stdlib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,16 +42,23 @@ namespace {
 
 constexpr std::string_view kMarker = "##FILE:";
 
-// One folder per fuzzing process, emptied before each input and removed at exit.
+// One folder per fuzzing process, emptied before each input. libFuzzer may end
+// without running exit handlers, so each process first removes the folders
+// left by processes that are gone.
 const fs::path& ShopFolder() {
   static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "quorven-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(ShopFolder(), ignored);
-    });
-    return fs::path(pattern);
+    const std::string prefix = "quorven-fuzz-";
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+    }
+    fs::path mine = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
+    fs::remove_all(mine, ignored);
+    if (!fs::create_directory(mine, ignored)) std::abort();
+    return mine;
   }();
   return folder;
 }
