@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,22 @@ Snapshot Take(const TerminalSession& t) {
   s.Row = t.CursorRow();
   s.Column = t.CursorColumn();
   return s;
+}
+
+// The screen the program has finished drawing: taken once its output has been
+// quiet for a while, however slow the machine, so no update is caught halfway.
+Snapshot TakeWhenDrawn(TerminalSession& t) {
+  auto last_change = std::chrono::steady_clock::now();
+  size_t seen = t.BytesWritten();
+  EXPECT_TRUE(t.WaitFor([&] {
+    auto now = std::chrono::steady_clock::now();
+    if (t.BytesWritten() != seen) {
+      seen = t.BytesWritten();
+      last_change = now;
+    }
+    return now - last_change > std::chrono::milliseconds(200);
+  }));
+  return Take(t);
 }
 
 bool SameCell(const ScreenCell& a, const ScreenCell& b) {
@@ -153,7 +171,7 @@ TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes)
 // Too small and back at a prompt: the same screen, and the answer typed so far
 // is still there to be finished.
 void ResizeAndBack(TerminalSession& t) {
-  Snapshot before = Take(t);
+  Snapshot before = TakeWhenDrawn(t);
   t.Resize(24, 80);
   ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25")) << t.ScreenDump();
   t.Resize(20, 60);
@@ -236,7 +254,7 @@ TEST(Terminals, SuspendAndResumeRedrawTheSameScreen) {
     SCOPED_TRACE(stop.Typed ? "Ctrl-Z" : "SIGTSTP");
     t.Type("1");
     ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
-    Snapshot before = Take(t);
+    Snapshot before = TakeWhenDrawn(t);
     if (stop.Typed)
       t.SendBytes("\x1a");
     else
