@@ -29,9 +29,13 @@ void ShowPrinterMessage(Run& run) {
 }  // namespace
 
 void EndWithMessage(Run& run, const std::string& message) {
+  EndWithMessage(run, {std::string_view(message)});
+}
+
+void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts) {
   run.Console.ClearScreen();
   Beep(run.Host);
-  run.Console.WriteText(message);
+  for (std::string_view text : texts) run.Console.WriteText(text);
   run.Console.WriteLineEnd();
   throw RunEnded{1};
 }
@@ -40,7 +44,8 @@ void HandleFailure(Run& run, const Failure& failure) {
   switch (failure.Code) {
     case kFailureFileNotFound:
       if (!run.ConfigFileOpened) EndWithMessage(run, "Cannot Find QUORVEN.CFG!");
-      EndWithMessage(run, "Cannot Find " + run.Catalogue.CategoryFiles[run.LoadingCategory] + "!");
+      // Three texts, so that a long name that does not fit after "Cannot Find " starts the next row.
+      EndWithMessage(run, {"Cannot Find ", run.Catalogue.CategoryFiles[run.LoadingCategory], "!"});
     case kFailurePrinterTimeOut:
       ShowPrinterMessage(run);
       if (run.Host.ReadKey() == kKeyEscape) throw PrintingAbandoned{};

@@ -2,6 +2,9 @@
 // ends the run with a message or has the operation attempted again.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "frame/failure.h"
@@ -29,5 +32,7 @@ decltype(auto) Attempt(Run& run, Operation&& operation) {
 
 // Ends the run with a message on a cleared screen, in the colours in force.
 [[noreturn]] void EndWithMessage(Run& run, const std::string& message);
+// The same with a message written as several texts, each fitted to the row on its own.
+[[noreturn]] void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts);
 
 }  // namespace quorven

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/keys.h"
 #include "support/fake_host.h"
 #include "support/screen_check.h"
@@ -42,6 +45,32 @@ TEST(FailureHandler, MissingFilesEndTheRunNamingTheFile) {
   run.LoadingCategory = 3;
   EXPECT_EQ(EndStatus(run, Failure(kFailureFileNotFound, "armour.dat  ", "not found")), 1);
   EXPECT_TRUE(RowIs(run.Console, 1, "Cannot Find armour.dat  !"));
+}
+
+TEST(FailureHandler, ALongMissingNameIsFittedToTheRowsOnItsOwn) {
+  // "Cannot Find ", the name and "!" are three texts, each fitted to the rest of the row.
+  struct Case {
+    size_t length;
+    std::vector<std::string> rows;
+    int cursor_row;
+  } cases[] = {
+      {67, {"Cannot Find " + std::string(67, 'n') + "!"}, 3},
+      {68, {"Cannot Find " + std::string(68, 'n'), "!"}, 3},
+      {70, {"Cannot Find ", std::string(70, 'n') + "!"}, 3},
+      {100, {"Cannot Find ", std::string(80, 'n'), std::string(20, 'n') + "!"}, 4},
+  };
+  for (const Case& c : cases) {
+    FakeHost host;
+    quorven::Run run(host);
+    run.ConfigFileOpened = true;
+    run.Catalogue.CategoryFiles[1] = std::string(c.length, 'n');
+    run.LoadingCategory = 1;
+    EXPECT_EQ(EndStatus(run, Failure(kFailureFileNotFound, run.Catalogue.CategoryFiles[1], "not found")), 1);
+    for (size_t k = 0; k < c.rows.size(); ++k)
+      EXPECT_TRUE(RowIs(run.Console, static_cast<int>(k) + 1, c.rows[k])) << c.length;
+    EXPECT_EQ(run.Console.CursorRow(), c.cursor_row) << c.length;
+    EXPECT_EQ(run.Console.CursorColumn(), 1) << c.length;
+  }
 }
 
 TEST(FailureHandler, PermanentFailuresEndWithOneLineNamingFileAndReason) {
