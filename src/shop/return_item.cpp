@@ -48,6 +48,7 @@ void ReturnItem(Run& run) {
   const long double chosen = NearestWhole(run.SelectionValue);
   // An empty answer or "D" names no item: the dialog ends with nothing changed.
   if (chosen < 1 || chosen > kMaxItems) {
+    screen.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
     BlankReturnLabel(run);
     return;
   }

@@ -163,7 +163,7 @@ TEST(ReturnItem, NoItemNamedEndsTheDialogAtOnce) {
     ASSERT_EQ(shop.Drive(ReturnItem, std::string(answer) + "1\r").How, Stop::Returned);
     // The number returned is not asked for: its keys are still waiting.
     EXPECT_EQ(shop.host.KeysLeft(), 2u);
-    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' ')));
+    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' '), kFore));
     EXPECT_TRUE(HasText(shop.run.Console, 23, 32, "INPUT SELECTION:"));
     EXPECT_EQ(shop.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
     EXPECT_EQ(shop.run.Funds, 10.0f);
