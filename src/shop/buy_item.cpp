@@ -6,18 +6,10 @@
 #include "console/line_input.h"
 #include "console/number_form.h"
 #include "money/money_line.h"
+#include "shop/dialog_row.h"
 
 namespace quorven {
 namespace {
-
-// The refusal every dialog message shares: bell, the text at row 23, column 32,
-// and a pause during which no key is read.
-void ShowRefusal(Run& run, std::string_view message) {
-  Beep(run.Host);
-  run.Console.MoveCursor(23, 32);
-  run.Console.WriteText(message);
-  run.Host.Pause(PauseLength::Medium);
-}
 
 // What the purchase would leave behind, or nothing when a value cannot be held
 // in single precision (an enormous quantity, price or cost).
@@ -40,20 +32,11 @@ void BuyItem(Run& run, int item) {
   // A fractional answer of at most one half names no item.
   if (item < 1 || item > kMaxItems) return;
   Console& screen = run.Console;
-  const Catalogue& shop = run.Catalogue;
   const std::string& name = run.ScreenItemNames[item];
   const long double price = NumberFromText(run.ScreenItemPrices[item]);
 
   for (;;) {
-    screen.SetTextColor(shop.ForeColor);
-    screen.MoveCursor(23, 32);
-    screen.WriteText("  NUMBER WANTED:");
-    screen.SetTextColor(shop.AccentColor);
-    screen.MoveCursor(23, 49);
-    const std::optional<float> quantity = ToSingle(ReadNumberEntry(screen, run.Host));
-    screen.SetTextColor(shop.ForeColor);
-    screen.MoveCursor(23, 49);
-    screen.WriteText("   ");
+    const std::optional<float> quantity = ReadDialogNumber(run, "  NUMBER WANTED:");
     if (quantity && *quantity == 0) return;
 
     std::optional<Purchase> purchase;
@@ -65,14 +48,14 @@ void BuyItem(Run& run, int item) {
 
     // A cost beyond Funds, or any value too large to hold, is refused alike.
     if (!purchase || !recorded || run.Funds < purchase->Cost) {
-      ShowRefusal(run, "INSUFFICENT FUNDS!");
+      ShowDialogMessage(run, "INSUFFICENT FUNDS!", PauseLength::Medium);
       screen.MoveCursor(23, 32);
       screen.WriteText(std::string(18, ' '));
       continue;
     }
     if (!search.Found && run.PurchaseList.Full()) {
       // The prompt's label covers the message when it comes back.
-      ShowRefusal(run, "LIST FULL!      ");
+      ShowDialogMessage(run, "LIST FULL!      ", PauseLength::Medium);
       return;
     }
 

@@ -7,6 +7,7 @@
 #include "console/line_input.h"
 #include "console/number_form.h"
 #include "money/money_line.h"
+#include "shop/dialog_row.h"
 #include "shop/read_selection.h"
 
 namespace quorven {
@@ -18,10 +19,7 @@ void BlankReturnLabel(Run& run) {
 }
 
 void RefuseReturn(Run& run, std::string_view message) {
-  Beep(run.Host);
-  run.Console.MoveCursor(23, 32);
-  run.Console.WriteText(message);
-  run.Host.Pause(PauseLength::Long);
+  ShowDialogMessage(run, message, PauseLength::Long);
   BlankReturnLabel(run);
 }
 
@@ -54,15 +52,7 @@ void ReturnItem(Run& run) {
   }
   const int item = static_cast<int>(chosen);
 
-  screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(23, 32);
-  screen.WriteText("NUMBER RETURNED:");
-  screen.SetTextColor(shop.AccentColor);
-  screen.MoveCursor(23, 49);
-  const std::optional<float> returned = ToSingle(ReadNumberEntry(screen, run.Host));
-  screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(23, 49);
-  screen.WriteText("   ");
+  const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
   if (returned && *returned == 0) {
     BlankReturnLabel(run);
     return;
