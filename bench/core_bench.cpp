@@ -161,8 +161,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 // further unit between the sizes: equal steps mean the cost grows linearly.
 template <size_t N>
 void PrintGrowth(const SummaryReporter& reporter, const char* title, const char* unit, const char* one,
-                 const std::string& floor,
-                 const std::vector<std::string>& figures, const int (&sizes)[N]) {
+                 const std::string& floor, const std::vector<std::string>& figures, const int (&sizes)[N]) {
   std::printf("\n%s\n", title);
   for (const std::string& figure : figures) {
     std::printf("  %-16s %10s %12s %12s %8s %16s\n", unit, "floor us", (figure + " us").c_str(), "ratio", "",
@@ -196,8 +195,8 @@ int main(int argc, char** argv) {
   g_shops = &shops;
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintGrowth(reporter, "Catalogue load against its size (floor: the same files read whole)", "categories",
-              "category", "ReadShopFiles", {"LoadCatalogue"}, kShopSizes);
+  PrintGrowth(reporter, "Catalogue load against its size (floor: the same files read whole)", "categories", "category",
+              "ReadShopFiles", {"LoadCatalogue"}, kShopSizes);
   PrintGrowth(reporter, "Purchases report against the records (floor: one line of text per record)", "records",
               "record", "WriteReportLines", {"PrintedReport", "ScreenReport"}, kRecordCounts);
   benchmark::Shutdown();

@@ -164,8 +164,7 @@ ProcessCounters PtyChild::Counters() const {
 bool PtyChild::BlockedOnKey() const {
   std::string stat = ReadWhole("/proc/" + std::to_string(pid_) + "/stat");
   size_t close_paren = stat.rfind(')');
-  if (close_paren == std::string::npos || close_paren + 2 >= stat.size() || stat[close_paren + 2] != 'S')
-    return false;
+  if (close_paren == std::string::npos || close_paren + 2 >= stat.size() || stat[close_paren + 2] != 'S') return false;
   std::string syscall = ReadWhole("/proc/" + std::to_string(pid_) + "/syscall");
   int number = std::atoi(syscall.c_str());
   if (syscall.empty() || !(syscall[0] >= '0' && syscall[0] <= '9')) return false;

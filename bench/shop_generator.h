@@ -23,7 +23,6 @@ std::string ItemName(int category, int item);
 
 // Writes QUORVEN.CFG and `categories` category files of `items` item lines into
 // the folder, all with CR LF line ends. Returns the files written, QUORVEN.CFG first.
-std::vector<std::filesystem::path> WriteShop(const std::filesystem::path& folder, int categories,
-                                             int items = 50);
+std::vector<std::filesystem::path> WriteShop(const std::filesystem::path& folder, int categories, int items = 50);
 
 }  // namespace quorven::bench

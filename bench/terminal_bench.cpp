@@ -225,12 +225,18 @@ Changes Compare(const Snapshot& before, const Snapshot& after) {
 
 std::string KindName(Kind kind) {
   switch (kind) {
-    case Kind::Screen: return "screen";
-    case Kind::Category: return "category";
-    case Kind::Typed: return "typed";
-    case Kind::Money: return "money";
-    case Kind::Dialog: return "dialog";
-    case Kind::Exit: return "end";
+    case Kind::Screen:
+      return "screen";
+    case Kind::Category:
+      return "category";
+    case Kind::Typed:
+      return "typed";
+    case Kind::Money:
+      return "money";
+    case Kind::Dialog:
+      return "dialog";
+    case Kind::Exit:
+      return "end";
   }
   return "";
 }
@@ -277,8 +283,12 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   std::vector<std::string> argv = {program};
   if (!callgrind_dir.empty()) {
     // A dump each time a key has been read: dump k + 1 is the work done for key k.
-    argv = {"/usr/bin/valgrind", "--tool=callgrind", "--quiet", "--dump-instr=no",
-            "--dump-after=quorven::TerminalHost::ReadKey()", "--callgrind-out-file=" + callgrind_dir + "/cg.out",
+    argv = {"/usr/bin/valgrind",
+            "--tool=callgrind",
+            "--quiet",
+            "--dump-instr=no",
+            "--dump-after=quorven::TerminalHost::ReadKey()",
+            "--callgrind-out-file=" + callgrind_dir + "/cg.out",
             program};
   }
   std::vector<Step> steps = Script();
@@ -313,8 +323,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
       }
     }
     std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
-    std::printf("  start-up to the first key read    %12llu instructions\n",
-                static_cast<unsigned long long>(dumps[0]));
+    std::printf("  start-up to the first key read    %12llu instructions\n", static_cast<unsigned long long>(dumps[0]));
     std::printf("  per key, mean                      %12.0f instructions\n",
                 static_cast<double>(total) / static_cast<double>(keys));
     std::printf("  per key, most                      %12llu instructions  (%s)\n",
@@ -324,8 +333,8 @@ int Output(const std::string& program, const std::string& shop, const std::strin
 
   std::printf("Terminal output of the scripted run, step by step\n");
   std::printf("  floor: one byte per changed cell; colour changes: runs of new colours along them\n");
-  std::printf("  %-40s %-8s %6s %6s %5s %6s %8s %7s  %s\n", "step", "kind", "bytes", "cells", "col.", "ratio",
-              "goal", "cpu ms", "");
+  std::printf("  %-40s %-8s %6s %6s %5s %6s %8s %7s  %s\n", "step", "kind", "bytes", "cells", "col.", "ratio", "goal",
+              "cpu ms", "");
   uint64_t total_bytes = 0, total_cells = 0;
   int missed = 0;
   double worst_cpu = 0;
@@ -352,7 +361,8 @@ int Output(const std::string& program, const std::string& shop, const std::strin
         met = static_cast<double>(r.Bytes) <= budget;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (!met) ++missed;
     if (step.What != Kind::Exit && i > 0 && r.CpuMs > worst_cpu) {
@@ -363,8 +373,8 @@ int Output(const std::string& program, const std::string& shop, const std::strin
     std::string extra = step.What == Kind::Money ? "row 1: " + std::to_string(r.RowBytes) + " bytes" : "";
     if (!met) extra += extra.empty() ? "MISSED" : ", MISSED";
     std::printf("  %-40s %-8s %6llu %6d %5d %6.2f %8s %7.3f  %s\n", step.Label.c_str(), KindName(step.What).c_str(),
-                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColourChanges, ratio,
-                goal.c_str(), r.CpuMs, extra.c_str());
+                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColourChanges, ratio, goal.c_str(), r.CpuMs,
+                extra.c_str());
   }
   std::printf("  whole run: %llu bytes for %llu changed cells, ratio %.2f\n",
               static_cast<unsigned long long>(total_bytes), static_cast<unsigned long long>(total_cells),
@@ -463,8 +473,8 @@ int Memory(const std::string& program, const std::string& shop, int records) {
   wait4(pid, &status, 0, &cat_usage);
 
   double kib = static_cast<double>(child.PeakResidentKiB());
-  std::printf("Memory: %zu shop files, %d purchase records, %d keys through the report on the screen\n",
-              files.size(), bought, pages);
+  std::printf("Memory: %zu shop files, %d purchase records, %d keys through the report on the screen\n", files.size(),
+              bought, pages);
   std::printf("  floor: cat of the same files      %8ld KiB peak resident\n", cat_usage.ru_maxrss);
   std::printf("  quorven, whole run                %8.0f KiB peak resident   ratio %5.2f\n", kib,
               kib / static_cast<double>(cat_usage.ru_maxrss));
@@ -489,7 +499,8 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[0] == "startup") return StartUp(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() == 4 && args[0] == "output" && args[3] != "--callgrind")
       return Output(args[1], args[2], "", std::atoi(args[3].c_str()));
-    if (args.size() == 5 && args[0] == "output" && args[3] == "--callgrind") return Output(args[1], args[2], args[4], 1);
+    if (args.size() == 5 && args[0] == "output" && args[3] == "--callgrind")
+      return Output(args[1], args[2], args[4], 1);
     if (args.size() == 4 && args[0] == "memory") return Memory(args[1], args[2], std::atoi(args[3].c_str()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "terminal_bench: %s\n", error.what());

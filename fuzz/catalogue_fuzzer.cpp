@@ -73,8 +73,8 @@ void EmptyFolder(const fs::path& folder) {
 std::string SafeName(std::string_view wanted) {
   std::vector<std::string> parts(1);
   for (char c : wanted.substr(0, 40)) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                 c == '_' || c == '-';
+    bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (plain)
       parts.back() += c;
     else if ((c == '/' || c == '\\') && parts.size() < 2)
@@ -102,7 +102,8 @@ void WriteShop(std::string_view input, const fs::path& folder) {
   while (next != std::string_view::npos) {
     size_t start = next + kMarker.size();
     next = input.find(kMarker, start);
-    std::string_view chunk = input.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+    std::string_view chunk =
+        input.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
     size_t line_end = chunk.find('\n');
     std::string name = SafeName(chunk.substr(0, line_end));
     std::string_view bytes = line_end == std::string_view::npos ? std::string_view() : chunk.substr(line_end + 1);
@@ -125,7 +126,8 @@ void CheckCatalogue(const quorven::Catalogue& shop) {
   for (int i = 1; i <= quorven::kMaxCategories; ++i) {
     Check(shop.CategoryNames[i].size() <= quorven::kMaxLineLength, "title of at most 255 characters");
     Check(shop.CategoryFiles[i].size() <= quorven::kMaxLineLength, "file name of at most 255 characters");
-    if (i > shop.CategoryCount) Check(shop.CategoryNames[i].empty() && shop.CategoryFiles[i].empty(), "unused entries empty");
+    if (i > shop.CategoryCount)
+      Check(shop.CategoryNames[i].empty() && shop.CategoryFiles[i].empty(), "unused entries empty");
   }
   for (int i = 1; i <= shop.CategoryCount; ++i) {
     bool offered = true;

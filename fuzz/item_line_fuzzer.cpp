@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (hat < equals) return 0;  // "^" first: refused by loading, only checked not to fault
 
   Check(parts.Name.find_first_of("=^") == std::string::npos, "the name holds no separator", line);
-  const std::string_view price = line.substr(equals + 1, hat == std::string_view::npos ? std::string_view::npos
-                                                                                      : hat - equals - 1);
+  const std::string_view price =
+      line.substr(equals + 1, hat == std::string_view::npos ? std::string_view::npos : hat - equals - 1);
   const bool point = price.find('.') != std::string_view::npos;
   Check(parts.Price == (point ? "0" + std::string(price) : std::string(price)), "the \"0\" rule, once", line);
   Check(parts.Price.find('^') == std::string::npos, "the price holds no \"^\"", line);

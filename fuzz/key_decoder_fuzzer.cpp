@@ -27,9 +27,7 @@ void Check(bool condition, const char* what, long value) {
   }
 }
 
-bool KnownKey(int key) {
-  return (key >= 1 && key <= 127) || (key >= quorven::kKeyLeft && key <= quorven::kKeyOther);
-}
+bool KnownKey(int key) { return (key >= 1 && key <= 127) || (key >= quorven::kKeyLeft && key <= quorven::kKeyOther); }
 
 }  // namespace
 

@@ -33,8 +33,9 @@ quorven::testing::ShopSpec AwkwardShop() {
   // Names inside other names, the same name in two categories, prices with a
   // point, an exponent, a sign, a base, a blank, none, and one near the top of
   // the single range.
-  shop.Categories.push_back({"Tools", {"Rope=1", "Rope ladder=.5^long", "Nail= .5", "Huge=3e38", "Free=",
-                                       "Minus=-.5", "Hex=&H10", "Exp=1D2", "Tiny=1e-40"}});
+  shop.Categories.push_back({"Tools",
+                             {"Rope=1", "Rope ladder=.5^long", "Nail= .5", "Huge=3e38", "Free=", "Minus=-.5",
+                              "Hex=&H10", "Exp=1D2", "Tiny=1e-40"}});
   shop.Categories.push_back({"Again", {"Rope=2", "=3", "Sack=^x"}});
   std::vector<std::string> many;
   for (int k = 1; k <= 50; ++k) many.push_back("Item number " + std::to_string(k) + "=" + std::to_string(k) + ".25");
@@ -44,12 +45,11 @@ quorven::testing::ShopSpec AwkwardShop() {
 }
 
 int KeyOf(uint8_t byte) {
-  static const int kSpecial[] = {quorven::kKeyLeft,     quorven::kKeyRight,    quorven::kKeyUp,
-                                 quorven::kKeyDown,     quorven::kKeyHome,     quorven::kKeyEnd,
-                                 quorven::kKeyPageUp,   quorven::kKeyPageDown, quorven::kKeyInsert,
-                                 quorven::kKeyDelete,   quorven::kKeyFunction, quorven::kKeyOther,
-                                 quorven::kKeyBackspace, quorven::kKeyRubout,  quorven::kKeyEscape,
-                                 quorven::kKeyTab};
+  static const int kSpecial[] = {
+      quorven::kKeyLeft,      quorven::kKeyRight,  quorven::kKeyUp,       quorven::kKeyDown,
+      quorven::kKeyHome,      quorven::kKeyEnd,    quorven::kKeyPageUp,   quorven::kKeyPageDown,
+      quorven::kKeyInsert,    quorven::kKeyDelete, quorven::kKeyFunction, quorven::kKeyOther,
+      quorven::kKeyBackspace, quorven::kKeyRubout, quorven::kKeyEscape,   quorven::kKeyTab};
   if (byte == '\r' || byte == '\n') return quorven::kKeyEnter;
   if (byte >= 0x80 && byte <= 0x8F) return kSpecial[byte - 0x80];
   return byte;

@@ -77,11 +77,9 @@ class Checker {
     while (!config.AtEnd()) {
       Take([&] { return config.ReadLine(); });
       ++lines;
-      if (lines == kConfigHeaderLines + kMaxCategories + 1)
-        Note(config.Name(), lines, "more than 50 category files");
+      if (lines == kConfigHeaderLines + kMaxCategories + 1) Note(config.Name(), lines, "more than 50 category files");
     }
-    if (lines <= kConfigHeaderLines)
-      Note(config.Name(), 0, "no category file (needs at least 4 lines)");
+    if (lines <= kConfigHeaderLines) Note(config.Name(), 0, "no category file (needs at least 4 lines)");
 
     config.Rewind();
     std::vector<std::pair<std::string, int>> names;
@@ -114,7 +112,7 @@ class Checker {
     std::optional<TextFile> file = Open(name, kConfigFileName, named_on);
     if (!file) return;
     Take([&] { return file->ReadField(); });  // the title
-    bool offered = true;  // the screen offers the items before the first empty line
+    bool offered = true;                      // the screen offers the items before the first empty line
     for (int j = 1; !file->AtEnd(); ++j) {
       int line = file->Line();
       if (j > kMaxItems) {

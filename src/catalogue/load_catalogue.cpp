@@ -50,8 +50,7 @@ void LoadCatalogue(Run& run) {
   Catalogue& shop = run.Catalogue;
   shop = Catalogue{};
 
-  TextFile config =
-      OpenTextFile(FindShopFile(run.ShopFolder, kConfigFileName), kConfigFileName, &run.ConfigFileOpened);
+  TextFile config = OpenTextFile(FindShopFile(run.ShopFolder, kConfigFileName), kConfigFileName, &run.ConfigFileOpened);
 
   int lines = 0;
   while (!config.AtEnd()) {

@@ -39,9 +39,8 @@ Failure FailureFor(int error, const std::string& name) {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // True when the path names something; a missing entry gives false, any other
@@ -189,9 +188,7 @@ int TextFile::LineAt(size_t position) const {
   return line;
 }
 
-bool TextFile::AtLineEnd() const {
-  return !AtEnd() && (bytes_[position_] == '\r' || bytes_[position_] == '\n');
-}
+bool TextFile::AtLineEnd() const { return !AtEnd() && (bytes_[position_] == '\r' || bytes_[position_] == '\n'); }
 
 void TextFile::SkipLineEnd() {
   if (AtEnd()) return;

@@ -39,9 +39,9 @@ class OpenedFile {
   int descriptor_ = -1;
 };
 
-// The reading rules over a file's bytes; the file ends at its first Ctrl-Z. A CR ends a line together with the line feeds that follow it; a line feed on
-// its own ends a line too. Lines and fields longer than 255 characters are
-// refused with a Failure naming the file and the line.
+// The reading rules over a file's bytes; the file ends at its first Ctrl-Z. A CR ends a line together with the line
+// feeds that follow it; a line feed on its own ends a line too. Lines and fields longer than 255 characters are refused
+// with a Failure naming the file and the line.
 class TextFile {
  public:
   TextFile(std::string name, std::string bytes);

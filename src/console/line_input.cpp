@@ -42,9 +42,7 @@ std::string FirstField(std::string_view line) {
   return std::string(rest.substr(0, rest.find(',')));
 }
 
-long double ReadNumberEntry(Console& screen, Host& host) {
-  return NumberFromText(ReadLine(screen, host));
-}
+long double ReadNumberEntry(Console& screen, Host& host) { return NumberFromText(ReadLine(screen, host)); }
 
 std::string ReadTextEntry(Console& screen, Host& host) { return FirstField(ReadLine(screen, host)); }
 

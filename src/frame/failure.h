@@ -7,13 +7,13 @@
 
 namespace quorven {
 
-inline constexpr int kFailureIllegalCall = 5;       // a colour or screen position out of range
-inline constexpr int kFailurePrinterTimeOut = 24;   // the printer did not take the job
+inline constexpr int kFailureIllegalCall = 5;      // a colour or screen position out of range
+inline constexpr int kFailurePrinterTimeOut = 24;  // the printer did not take the job
 inline constexpr int kFailureFileNotFound = 53;
-inline constexpr int kFailureDeviceIo = 57;         // a read error
+inline constexpr int kFailureDeviceIo = 57;  // a read error
 inline constexpr int kFailureBadFileName = 64;
 inline constexpr int kFailurePermissionDenied = 70;
-inline constexpr int kFailurePathAccess = 75;       // a directory, or a folder that is not there
+inline constexpr int kFailurePathAccess = 75;         // a directory, or a folder that is not there
 inline constexpr int kFailureCatalogueFormat = 1000;  // a catalogue beyond what the files may hold
 
 class Failure : public std::runtime_error {

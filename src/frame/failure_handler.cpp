@@ -28,9 +28,7 @@ void ShowPrinterMessage(Run& run) {
 
 }  // namespace
 
-void EndWithMessage(Run& run, const std::string& message) {
-  EndWithMessage(run, {std::string_view(message)});
-}
+void EndWithMessage(Run& run, const std::string& message) { EndWithMessage(run, {std::string_view(message)}); }
 
 void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts) {
   run.Console.ClearScreen();

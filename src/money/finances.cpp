@@ -21,10 +21,8 @@ struct Coin {
 
 // In the order the converter asks for them.
 constexpr Coin kCoins[] = {
-    {"Enter Amount of Platinum Pieces:", 58},
-    {"Enter Amount of Gold Pieces:            ", 54},
-    {"Enter Amount of Electrum Pieces:       ", 59},
-    {"Enter Amount of Silver Pieces:         ", 57},
+    {"Enter Amount of Platinum Pieces:", 58},        {"Enter Amount of Gold Pieces:            ", 54},
+    {"Enter Amount of Electrum Pieces:       ", 59}, {"Enter Amount of Silver Pieces:         ", 57},
     {"Enter Amount of Copper Pieces:         ", 57},
 };
 
@@ -43,11 +41,16 @@ std::optional<float> ReadAmount(Run& run, int row, int column) {
 std::optional<float> Fold(int coin, float count, float funds) {
   long double n = count;
   switch (coin) {
-    case 0: return ToSingle(n * 5);  // platinum replaces whatever was there
-    case 1: return ToSingle(n + funds);
-    case 2: return ToSingle(n / 2 + funds);
-    case 3: return ToSingle(n / 20 + funds);
-    default: return ToSingle(n / 200 + funds);
+    case 0:
+      return ToSingle(n * 5);  // platinum replaces whatever was there
+    case 1:
+      return ToSingle(n + funds);
+    case 2:
+      return ToSingle(n / 2 + funds);
+    case 3:
+      return ToSingle(n / 20 + funds);
+    default:
+      return ToSingle(n / 200 + funds);
   }
 }
 

@@ -14,30 +14,32 @@ namespace {
 // Terminal: black, red, green, yellow, blue, magenta, cyan, white.
 constexpr std::array<int, 8> kDosToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string CursorTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 }  // namespace
 
 int PairCount(ColorMode mode) {
   switch (mode) {
-    case ColorMode::Colors16: return 16 * 8;
-    case ColorMode::Colors8: return 8 * 8;
-    case ColorMode::Monochrome: return 0;
+    case ColorMode::Colors16:
+      return 16 * 8;
+    case ColorMode::Colors8:
+      return 8 * 8;
+    case ColorMode::Monochrome:
+      return 0;
   }
   return 0;
 }
 
-int TerminalColor(int dos_color) {
-  return kDosToTerminal[static_cast<size_t>(dos_color & 7)] + (dos_color & 8);
-}
+int TerminalColor(int dos_color) { return kDosToTerminal[static_cast<size_t>(dos_color & 7)] + (dos_color & 8); }
 
 int PairOf(int dos_color, int dos_background, ColorMode mode) {
   switch (mode) {
-    case ColorMode::Colors16: return dos_color + 16 * dos_background;
-    case ColorMode::Colors8: return (dos_color & 7) + 8 * dos_background;
-    case ColorMode::Monochrome: return 0;
+    case ColorMode::Colors16:
+      return dos_color + 16 * dos_background;
+    case ColorMode::Colors8:
+      return (dos_color & 7) + 8 * dos_background;
+    case ColorMode::Monochrome:
+      return 0;
   }
   return 0;
 }

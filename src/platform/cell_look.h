@@ -25,9 +25,9 @@ int TerminalColor(int dos_color);
 struct CellLook {
   char32_t Glyph = U' ';
   NarrowGlyph Narrow{0, ' '};  // the same glyph where the locale is not UTF-8
-  int Foreground = 7;  // terminal colour numbers, as TerminalColor gives them
+  int Foreground = 7;          // terminal colour numbers, as TerminalColor gives them
   int Background = 0;
-  int Pair = 0;        // the colour pair that shows them
+  int Pair = 0;  // the colour pair that shows them
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;

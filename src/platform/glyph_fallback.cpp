@@ -19,6 +19,7 @@ struct Entry {
 // Single lines have the terminal's line drawing; double and mixed lines have
 // none, so they keep their weight in ASCII ('=' and '+') rather than turn into
 // single lines next to double ones.
+// clang-format off
 constexpr Entry kFallbacks[] = {
     {0x00, {0, ' '}},     // blank
     {0x01, {0, 'o'}},     // white smiling face
@@ -182,6 +183,7 @@ constexpr Entry kFallbacks[] = {
     {0xFE, {0, '#'}},     // black square
     {0xFF, {0, ' '}},     // no-break space
 };
+// clang-format on
 
 // Every code outside printable ASCII has its entry, once, in code order.
 constexpr bool CoversEveryCode() {

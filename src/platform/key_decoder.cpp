@@ -35,7 +35,7 @@ constexpr KeyMapping kCursesKeys[] = {
     {KEY_IC, kKeyInsert},
     {KEY_DC, kKeyDelete},
     {KEY_BTAB, kKeyTab},  // Shift-Tab
-    {KEY_A1, kKeyHome},      // the keypad's corners, where the terminal tells them apart
+    {KEY_A1, kKeyHome},   // the keypad's corners, where the terminal tells them apart
     {KEY_A3, kKeyPageUp},
     {KEY_C1, kKeyEnd},
     {KEY_C3, kKeyPageDown},

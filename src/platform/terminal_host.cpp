@@ -89,8 +89,8 @@ void InitPairs(ColorMode mode) {
 }  // namespace
 
 std::string SmallWindowNotice(int lines, int columns) {
-  return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
-         "; this one is " + std::to_string(columns) + " x " + std::to_string(lines) + ".";
+  return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
+         std::to_string(columns) + " x " + std::to_string(lines) + ".";
 }
 
 TerminalHost::TerminalHost() {
@@ -282,8 +282,7 @@ bool TerminalHost::KeyWaiting() {
 void TerminalHost::Pause(PauseLength length) {
   Draw();
   // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s; keys typed meanwhile stay queued.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
   while (std::chrono::steady_clock::now() < deadline) {
     CheckSignal();
     std::this_thread::sleep_for(kPauseSlice);

@@ -57,9 +57,9 @@ class TerminalHost : public Host {
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;  // false: glyphs beyond ASCII as line drawing or ASCII stand-ins
   bool open_ = false;
-  std::optional<unsigned long> drawn_version_;  // the console version on the terminal
+  std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
-  std::optional<int> look_ahead_;  // a key KeyWaiting has taken from the terminal
+  std::optional<int> look_ahead_;                   // a key KeyWaiting has taken from the terminal
 };
 
 }  // namespace quorven

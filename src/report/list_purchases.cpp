@@ -8,9 +8,7 @@
 
 namespace quorven {
 
-std::string ReportItemLine(const PurchaseRecord& record) {
-  return PrintedNumber(record.Quantity) + " " + record.Name;
-}
+std::string ReportItemLine(const PurchaseRecord& record) { return PrintedNumber(record.Quantity) + " " + record.Name; }
 
 void ListPurchases(Run& run) {
   const Catalogue& shop = run.Catalogue;

@@ -4,10 +4,8 @@
 namespace quorven {
 namespace {
 
-constexpr const char* kMainMenuBar =
-    " <Q>uit Program  <D>isplay/Print Purchases                                     ";
-constexpr const char* kCategoryBar =
-    " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ";
+constexpr const char* kMainMenuBar = " <Q>uit Program  <D>isplay/Print Purchases                                     ";
+constexpr const char* kCategoryBar = " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ";
 
 }  // namespace
 

@@ -58,8 +58,7 @@ void ReturnItem(Run& run) {
     return;
   }
 
-  const RecordSearch search =
-      FindPurchaseRecord(run.PurchaseList, ReturnedItemName(run, item), run.CurrentCategory);
+  const RecordSearch search = FindPurchaseRecord(run.PurchaseList, ReturnedItemName(run, item), run.CurrentCategory);
   if (!search.Found) {
     RefuseReturn(run, "NOT PURCHASED   ");
     return;

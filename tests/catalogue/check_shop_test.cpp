@@ -80,9 +80,11 @@ TEST(CheckShop, ConfigurationMissingOrWithoutCategories) {
 }
 
 TEST(CheckShop, ControlCharactersOfTheFilesAreNotPrinted) {
-  EXPECT_EQ(ProblemLine(Problem{"A\x1b[2J.DAT", 3, "item line has no \"=\""}),
-            "A?[2J.DAT:3: item line has no \"=\"");
-  EXPECT_EQ(ProblemLine(Problem{"\x9b" "2J\x82.DAT", 0, "not found"}), "?2J?.DAT: not found");
+  EXPECT_EQ(ProblemLine(Problem{"A\x1b[2J.DAT", 3, "item line has no \"=\""}), "A?[2J.DAT:3: item line has no \"=\"");
+  EXPECT_EQ(ProblemLine(Problem{"\x9b"
+                                "2J\x82.DAT",
+                                0, "not found"}),
+            "?2J?.DAT: not found");
 }
 
 // Whatever the checker calls sound, the program loads; whatever it refuses, the
@@ -93,24 +95,44 @@ TEST(CheckShop, SameVerdictAsTheLoader) {
     std::function<void(const ShopFolder&)> Write;
   };
   const Case cases[] = {
-      {"sound", [](const ShopFolder& s) { s.WriteConfig({"A.DAT"}); s.WriteLines("A.DAT", {"A", "X=1"}); }},
-      {"title only, no line end", [](const ShopFolder& s) { s.WriteConfig({"A.DAT"}); s.Write("A.DAT", "A"); }},
-      {"empty category file", [](const ShopFolder& s) { s.WriteConfig({"A.DAT"}); s.Write("A.DAT", ""); }},
+      {"sound",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.WriteLines("A.DAT", {"A", "X=1"});
+       }},
+      {"title only, no line end",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.Write("A.DAT", "A");
+       }},
+      {"empty category file",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.Write("A.DAT", "");
+       }},
       {"missing category", [](const ShopFolder& s) { s.WriteConfig({"A.DAT"}); }},
-      {"item without =", [](const ShopFolder& s) { s.WriteConfig({"A.DAT"}); s.WriteLines("A.DAT", {"A", "X"}); }},
-      {"colour 16", [](const ShopFolder& s) {
+      {"item without =",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.WriteLines("A.DAT", {"A", "X"});
+       }},
+      {"colour 16",
+       [](const ShopFolder& s) {
          s.WriteLines("QUORVEN.CFG", {"COLOUR=16", "ACCENT=14", "-", "A.DAT"});
          s.WriteLines("A.DAT", {"A", "X=1"});
        }},
-      {"accent 31 blinks", [](const ShopFolder& s) {
+      {"accent 31 blinks",
+       [](const ShopFolder& s) {
          s.WriteLines("QUORVEN.CFG", {"COLOUR=15", "ACCENT=31", "-", "A.DAT"});
          s.WriteLines("A.DAT", {"A", "X=1"});
        }},
-      {"empty last name", [](const ShopFolder& s) {
+      {"empty last name",
+       [](const ShopFolder& s) {
          s.WriteConfig({"A.DAT", ""});
          s.WriteLines("A.DAT", {"A", "X=1"});
        }},
-      {"Ctrl-Z ends the file", [](const ShopFolder& s) {
+      {"Ctrl-Z ends the file",
+       [](const ShopFolder& s) {
          s.WriteConfig({"A.DAT"});
          s.Write("A.DAT", "A\r\nX=1\r\n\x1aNo equals\r\n");
        }},

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "catalogue/load_catalogue.h"
+#include "catalogue/shop_folder.h"
 #include "console/cp437.h"
 #include "frame/failure.h"
 #include "report/purchases_report.h"
 #include "support/screen_check.h"
 #include "support/session.h"
-#include "catalogue/shop_folder.h"
 
 namespace quorven {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/shop_folder.h"
 #include "catalogue/item_line.h"
+#include "catalogue/shop_folder.h"
 #include "frame/failure.h"
 #include "support/fake_host.h"
 
@@ -92,9 +92,8 @@ TEST(LoadCatalogue, ColoursComeFromCharacters8And9OfTheirField) {
     const char* field;
     int colour;
   } cases[] = {
-      {"COLOUR=14", 14}, {"COLOUR= 7", 7},   {"COLOUR=", 0},    {"COLOUR=5", 5},     {"COLOUR=1x", 1},
-      {"COLOUR=x1", 0},  {"   COLOUR=12", 12}, {"COLOUR=123", 12}, {"COLOUR=.6", 1}, {"COLOUR=09", 9},
-      {"", 0},
+      {"COLOUR=14", 14},    {"COLOUR= 7", 7},   {"COLOUR=", 0},   {"COLOUR=5", 5},  {"COLOUR=1x", 1}, {"COLOUR=x1", 0},
+      {"   COLOUR=12", 12}, {"COLOUR=123", 12}, {"COLOUR=.6", 1}, {"COLOUR=09", 9}, {"", 0},
   };
   for (const Case& c : cases) {
     ShopFolder shop;
@@ -125,8 +124,9 @@ TEST(LoadCatalogue, EdgesOfTheFiles) {
   EXPECT_EQ(c.AccentColor, 15);
   ASSERT_EQ(c.CategoryCount, 8);
   EXPECT_EQ(c.CategoryFiles[8], "VOID.DAT");  // taken as read at the end of the file
-  EXPECT_EQ(c.CategoryNames[1], "Tools");      // the title ends at its comma...
-  EXPECT_EQ(Items(c, 1), Expected({" Nails=.01^box of 20", "Hammer=.5", "", "Lost=1", "Last=2"}));  // ...and the rest is item 1
+  EXPECT_EQ(c.CategoryNames[1], "Tools");     // the title ends at its comma...
+  EXPECT_EQ(Items(c, 1),
+            Expected({" Nails=.01^box of 20", "Hammer=.5", "", "Lost=1", "Last=2"}));  // ...and the rest is item 1
   EXPECT_EQ(c.CategoryNames[2], "");
   EXPECT_EQ(Items(c, 2), Expected({"Rope=1"}));
   EXPECT_EQ(c.CategoryNames[3], "Just a title");
@@ -221,29 +221,78 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
 
   Broken cases[] = {
       {"51 categories", many, "T\r\n", kFailureCatalogueFormat, "QUORVEN.CFG", 54, "more than 50 category files"},
-      {"no category", {"COLOUR=10", "ACCENT=14", "x"}, "", kFailureCatalogueFormat, "QUORVEN.CFG", 0,
+      {"no category",
+       {"COLOUR=10", "ACCENT=14", "x"},
+       "",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       0,
        "no category file (needs at least 4 lines)"},
-      {"long config line", {"COLOUR=10", "ACCENT=14", long_line, "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
-       "QUORVEN.CFG", 3, "line longer than 255 characters"},
-      {"text colour", {"COLOUR=16", "ACCENT=14", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat, "QUORVEN.CFG",
-       1, "text colour 16 is outside 0 to 15"},
-      {"negative colour", {"COLOUR=-1", "ACCENT=14", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
-       "QUORVEN.CFG", 1, "text colour -1 is outside 0 to 15"},
-      {"accent colour", {"COLOUR=15", "ACCENT=32", "x", "ITEMS.DAT"}, "T\r\n", kFailureCatalogueFormat,
-       "QUORVEN.CFG", 2, "accent colour 32 is outside 0 to 31"},
-      {"fields run out", {"COLOUR=15", "ACCENT=14", "\"not", "used\"", "ITEMS.DAT"}, "T\r\n",
-       kFailureCatalogueFormat, "QUORVEN.CFG", 0, "file ends before category file name 2"},
-      {"empty last line", {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", ""}, "T\r\n", kFailureBadFileName,
-       "QUORVEN.CFG", 5, "empty file name"},
+      {"long config line",
+       {"COLOUR=10", "ACCENT=14", long_line, "ITEMS.DAT"},
+       "T\r\n",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       3,
+       "line longer than 255 characters"},
+      {"text colour",
+       {"COLOUR=16", "ACCENT=14", "x", "ITEMS.DAT"},
+       "T\r\n",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       1,
+       "text colour 16 is outside 0 to 15"},
+      {"negative colour",
+       {"COLOUR=-1", "ACCENT=14", "x", "ITEMS.DAT"},
+       "T\r\n",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       1,
+       "text colour -1 is outside 0 to 15"},
+      {"accent colour",
+       {"COLOUR=15", "ACCENT=32", "x", "ITEMS.DAT"},
+       "T\r\n",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       2,
+       "accent colour 32 is outside 0 to 31"},
+      {"fields run out",
+       {"COLOUR=15", "ACCENT=14", "\"not", "used\"", "ITEMS.DAT"},
+       "T\r\n",
+       kFailureCatalogueFormat,
+       "QUORVEN.CFG",
+       0,
+       "file ends before category file name 2"},
+      {"empty last line",
+       {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", ""},
+       "T\r\n",
+       kFailureBadFileName,
+       "QUORVEN.CFG",
+       5,
+       "empty file name"},
       {"51 item lines", {}, fifty_one, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
       {"51st line empty", {}, fifty_and_blank, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
-      {"long item line", {}, "T\r\nRope=1\r\n" + long_line + "\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
+      {"long item line",
+       {},
+       "T\r\nRope=1\r\n" + long_line + "\r\n",
+       kFailureCatalogueFormat,
+       "ITEMS.DAT",
+       3,
        "line longer than 255 characters"},
-      {"long title", {}, long_line + "\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 1,
+      {"long title",
+       {},
+       long_line + "\r\n",
+       kFailureCatalogueFormat,
+       "ITEMS.DAT",
+       1,
        "field longer than 255 characters"},
-      {"no equals", {}, "T\r\nRope=1\r\nTorch\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
-       "item line has no \"=\""},
-      {"hat first", {}, "T\nRope=1\nTorch^x=1\n", kFailureCatalogueFormat, "ITEMS.DAT", 3,
+      {"no equals", {}, "T\r\nRope=1\r\nTorch\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3, "item line has no \"=\""},
+      {"hat first",
+       {},
+       "T\nRope=1\nTorch^x=1\n",
+       kFailureCatalogueFormat,
+       "ITEMS.DAT",
+       3,
        "item line has \"^\" before \"=\""},
   };
   for (const Broken& c : cases) {

@@ -52,7 +52,8 @@ TEST(StartUp, WithoutQuorvenCfgSaysSo) {
 TEST(StartUp, AMissingCategoryFileIsNamedAsWritten) {
   ShopFolder shop;
   shop.WriteConfig({"weapons.dat", "armour.dat", "Lost Tools.dat ", "FOOD.DAT", "GEAR.DAT"});
-  for (const char* name : {"WEAPONS.DAT", "ARMOUR.DAT", "FOOD.DAT", "GEAR.DAT"}) shop.WriteLines(name, {name, "Rope=1"});
+  for (const char* name : {"WEAPONS.DAT", "ARMOUR.DAT", "FOOD.DAT", "GEAR.DAT"})
+    shop.WriteLines(name, {name, "Rope=1"});
   ExpectStartUpEnds(shop, "Cannot Find Lost Tools.dat !");
 }
 

@@ -36,17 +36,21 @@ TEST(TextFile, LineReading) {
     Texts lines;
   } cases[] = {
       {"Rope=1\r\nOil=.1\r\n", {"Rope=1", "Oil=.1"}},
-      {"Rope=1\r\nOil=.1", {"Rope=1", "Oil=.1"}},        // a last line without CR LF
-      {"Rope=1\nOil=.1\n", {"Rope=1", "Oil=.1"}},        // LF alone ends a line
-      {"A\r\n\n\nB", {"A", "B"}},                        // line feeds after the CR are skipped
-      {"A\r\n\r\nB\r\n", {"A", "", "B"}},                 // an empty line
+      {"Rope=1\r\nOil=.1", {"Rope=1", "Oil=.1"}},  // a last line without CR LF
+      {"Rope=1\nOil=.1\n", {"Rope=1", "Oil=.1"}},  // LF alone ends a line
+      {"A\r\n\n\nB", {"A", "B"}},                  // line feeds after the CR are skipped
+      {"A\r\n\r\nB\r\n", {"A", "", "B"}},          // an empty line
       {"A\n\nB", {"A", "", "B"}},
       {"A\r\rB", {"A", "", "B"}},
       {"\r\n", {""}},
       {"", {}},
       {"  Pole, long = 1 ^x\r\n", {"  Pole, long = 1 ^x"}},  // blanks and commas kept
-      {"A\r\nB\x1A" "C\r\nD\r\n", {"A", "B"}},            // Ctrl-Z ends the file
-      {"\x1A" "A\r\n", {}},
+      {"A\r\nB\x1A"
+       "C\r\nD\r\n",
+       {"A", "B"}},  // Ctrl-Z ends the file
+      {"\x1A"
+       "A\r\n",
+       {}},
       {"A\r\n\x1A", {"A"}},
       {"A\tB\r\n", {"A\tB"}},
   };
@@ -65,14 +69,14 @@ TEST(TextFile, FieldReading) {
       {"A\r\n\n\nB", {"A", "B"}},
       {"A,,B", {"A", "", "B"}},
       {"\"A, B\"  ,C", {"A, B", "C"}},
-      {"\"A\r\nB\"\r\nC", {"A\r\nB", "C"}},   // a quoted field runs over line ends
-      {"\"A\" \t\r\nC", {"A", "C"}},           // blanks, tabs and one line end after the quote
-      {"\"A\" ,\r\nC", {"A", "", "C"}},        // only one comma or line end is skipped
+      {"\"A\r\nB\"\r\nC", {"A\r\nB", "C"}},  // a quoted field runs over line ends
+      {"\"A\" \t\r\nC", {"A", "C"}},         // blanks, tabs and one line end after the quote
+      {"\"A\" ,\r\nC", {"A", "", "C"}},      // only one comma or line end is skipped
       {"\"A\"B,C", {"A", "B", "C"}},
       {"  \"A\"", {"A"}},
-      {"\"ABC", {"ABC"}},                      // an unclosed quote runs to the end
-      {"ABC", {"ABC"}},                        // a field running into the end is taken as read
-      {"\tA\r\n", {"\tA"}},                    // only blanks are skipped
+      {"\"ABC", {"ABC"}},    // an unclosed quote runs to the end
+      {"ABC", {"ABC"}},      // a field running into the end is taken as read
+      {"\tA\r\n", {"\tA"}},  // only blanks are skipped
       {"A\x1A,B\r\n", {"A"}},
   };
   for (const Case& c : cases) EXPECT_EQ(AllFields(c.bytes), c.fields) << ::testing::PrintToString(c.bytes);

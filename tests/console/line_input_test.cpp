@@ -32,7 +32,9 @@ TEST(ReadLine, BackspaceLeftAndEscRubOut) {
   host.Type("abc\b");
   host.Press(kKeyLeft);
   host.Press(kKeyRubout);
-  host.Type("xyz\x1b" "q");
+  host.Type(
+      "xyz\x1b"
+      "q");
   host.Press(kKeyUp);  // ignored
   host.Press(kKeyFunction);
   host.Press(kKeyTab);
@@ -57,8 +59,8 @@ TEST(FirstField, TextEntryRules) {
     const char* line;
     const char* field;
   } cases[] = {
-      {"  d", "d"},   {"d ", "d "},  {"a,b", "a"},      {"\"x\"", "\"x"}, {"\"x,y", "\"x,"},
-      {"", ""},       {"   ", ""},   {"\"", "\""},      {",a", ""},       {" 2", "2"},
+      {"  d", "d"}, {"d ", "d "}, {"a,b", "a"}, {"\"x\"", "\"x"}, {"\"x,y", "\"x,"},
+      {"", ""},     {"   ", ""},  {"\"", "\""}, {",a", ""},       {" 2", "2"},
   };
   for (const Case& c : cases) EXPECT_EQ(FirstField(c.line), c.field) << '"' << c.line << '"';
 }

@@ -47,7 +47,7 @@ TEST(Console, EightyCharactersOnRow25ScrollRowsOneTo24) {
   screen.MoveCursor(25, 1);
   screen.WriteText(std::string(80, 'x'));
   EXPECT_TRUE(HasText(screen, 1, 1, "second"));
-  EXPECT_TRUE(HasText(screen, 25, 1, std::string(80, 'x')));  // row 25 stays
+  EXPECT_TRUE(HasText(screen, 25, 1, std::string(80, 'x')));        // row 25 stays
   EXPECT_TRUE(HasText(screen, 24, 1, std::string(80, ' '), 7, 1));  // new row in the current colours
   EXPECT_EQ(screen.CursorRow(), 24);
   EXPECT_EQ(screen.CursorColumn(), 1);

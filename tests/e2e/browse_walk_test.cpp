@@ -12,7 +12,7 @@
 namespace quorven::e2e {
 namespace {
 
-constexpr int kFore = 14;    // from the small shop's configuration
+constexpr int kFore = 14;  // from the small shop's configuration
 constexpr int kAccent = 11;
 
 std::string Rule() {
@@ -22,8 +22,8 @@ std::string Rule() {
 }
 
 // The text stands at (row, column) with that DOS text colour (and background) in every cell.
-::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text,
-                                 int color, int background = 0) {
+::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color,
+                                 int background = 0) {
   std::string actual = t.TextAt(row, column, text.size());
   if (actual.substr(0, text.size()) != text)
     return ::testing::AssertionFailure() << "row " << row << ", column " << column << ": expected \"" << text
@@ -35,9 +35,9 @@ std::string Rule() {
   for (int i = 0; i < length; ++i) {
     ScreenCell cell = t.Cell(row, column + i);
     if (cell.DosForeground() != color || cell.DosBackground() != background)
-      return ::testing::AssertionFailure() << "row " << row << ", column " << column + i << ": colour "
-                                           << cell.DosForeground() << " on " << cell.DosBackground()
-                                           << ", expected " << color << " on " << background;
+      return ::testing::AssertionFailure()
+             << "row " << row << ", column " << column + i << ": colour " << cell.DosForeground() << " on "
+             << cell.DosBackground() << ", expected " << color << " on " << background;
   }
   return ::testing::AssertionSuccess();
 }
@@ -89,7 +89,10 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 11, 35, "            ", kAccent)) << "the 0 is wiped by the refusal";
   t.Type("5\r");
 
-  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"}, {22, 1, Rule()}, {5, 15, "Armour"}, {23, 32, "INPUT SELECTION:"},
+  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"},
+                             {22, 1, Rule()},
+                             {5, 15, "Armour"},
+                             {23, 32, "INPUT SELECTION:"},
                              {25, 1, " <Q>uit Program  <D>isplay/Print Purchases"}}))
       << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 1, 2, "Quorven.exe", kFore));
@@ -106,8 +109,12 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
   t.Type("1\r");
 
-  ASSERT_TRUE(WaitForAll(t, {{1, 2, "MENU:"}, {1, 47, "8.725"}, {4, 34, "15"}, {22, 1, Rule()},
-                             {23, 32, "INPUT SELECTION:"}, {25, 54, "<ENTER> Previous Menu"}}))
+  ASSERT_TRUE(WaitForAll(t, {{1, 2, "MENU:"},
+                             {1, 47, "8.725"},
+                             {4, 34, "15"},
+                             {22, 1, Rule()},
+                             {23, 32, "INPUT SELECTION:"},
+                             {25, 54, "<ENTER> Previous Menu"}}))
       << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
   EXPECT_TRUE(Shows(t, 1, 8, "Weapons", kAccent));
@@ -121,13 +128,14 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 4, 10, "Long Sword              ", kAccent));
   EXPECT_TRUE(Shows(t, 4, 34, "15", kFore));
   EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 25, 1,
-                    " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ", 0,
-                    kFore - 8));
+  EXPECT_TRUE(
+      Shows(t, 25, 1, " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ", 0, kFore - 8));
   t.Type("\r");
 
   // Drawn afresh: nothing is left of the category screen.
-  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"}, {1, 45, std::string(21, ' ')}, {4, 1, std::string(80, ' ')},
+  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"},
+                             {1, 45, std::string(21, ' ')},
+                             {4, 1, std::string(80, ' ')},
                              {25, 17, " <D>isplay/Print Purchases     "}}))
       << t.ScreenDump();
   EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));

@@ -36,7 +36,9 @@ const std::vector<Hostile> kPrices = {
     {"1\x1b[5;5H", "1\u2190[5;5H"},
     {"\t2", "\u25CB2"},
     {"3\x1b[?25l", "3\u2190[?25l"},
-    {"4\x1b" "c", "4\u2190c"},
+    {"4\x1b"
+     "c",
+     "4\u2190c"},
 };
 
 std::string Rule() {
@@ -69,8 +71,7 @@ bool WaitForPrompt(TerminalSession& t, const std::string& bar) {
 }
 
 // The text stands there, every cell in the DOS colour given on black.
-::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text,
-                                 int color) {
+::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color) {
   std::string actual = t.TextAt(row, column, Glyphs(text));
   if (actual != text)
     return ::testing::AssertionFailure() << "row " << row << ", column " << column << ": expected \"" << text

@@ -160,10 +160,8 @@ TEST(KeysOnTerminal, AnyKeyLeavesTheTitle) {
     const char* Name;
     void (*Press)(TerminalSession&);
   } cases[] = {
-      {"Esc", [](TerminalSession& s) { s.PressEscape(); }},
-      {"F1", [](TerminalSession& s) { s.PressFunction(1); }},
-      {"Left", [](TerminalSession& s) { s.PressLeft(); }},
-      {"Enter", [](TerminalSession& s) { s.PressEnter(); }},
+      {"Esc", [](TerminalSession& s) { s.PressEscape(); }},      {"F1", [](TerminalSession& s) { s.PressFunction(1); }},
+      {"Left", [](TerminalSession& s) { s.PressLeft(); }},       {"Enter", [](TerminalSession& s) { s.PressEnter(); }},
       {"e acute", [](TerminalSession& s) { s.Type("\u00e9"); }},
   };
   TempFolder shop;
@@ -173,8 +171,8 @@ TEST(KeysOnTerminal, AnyKeyLeavesTheTitle) {
     ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << c.Name << "\n" << session.ScreenDump();
     auto pressed = std::chrono::steady_clock::now();
     c.Press(session);
-    EXPECT_TRUE(session.WaitFor([&] { return session.TextAt(4, 38, 7) != "QUORVEN"; }))
-        << c.Name << "\n" << session.ScreenDump();
+    EXPECT_TRUE(session.WaitFor([&] { return session.TextAt(4, 38, 7) != "QUORVEN"; })) << c.Name << "\n"
+                                                                                        << session.ScreenDump();
     if (std::string(c.Name) == "Esc") {
       // A lone Esc acts at once, not after curses' default second of waiting.
       EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(900));

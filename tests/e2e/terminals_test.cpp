@@ -21,7 +21,10 @@ constexpr int kAccent = 11;
 // A shop whose one item name holds a letter beyond ASCII (code page 437 0x82, e acute).
 void WriteShop(const TempFolder& folder) {
   folder.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 11", "Terminal test shop", "WEAPONS.DAT"}));
-  folder.WriteFile("WEAPONS.DAT", DosLines({"Weapons", "Ep\x82" "e=15", "Dagger=2"}));
+  folder.WriteFile("WEAPONS.DAT", DosLines({"Weapons",
+                                            "Ep\x82"
+                                            "e=15",
+                                            "Dagger=2"}));
 }
 
 void ToMainMenu(TerminalSession& t, const std::string& funds = "500") {
@@ -95,7 +98,7 @@ struct TermCase {
 
 TEST(Terminals, EveryTypeShowsTheShopReadably) {
   const TermCase cases[] = {
-      {"xterm-256color", true, true}, {"xterm", true, false}, {"screen", true, false},
+      {"xterm-256color", true, true}, {"xterm", true, false},  {"screen", true, false},
       {"linux", true, false},         {"vt100", false, false},
   };
   TempFolder shop;

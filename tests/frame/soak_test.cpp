@@ -50,12 +50,24 @@ std::vector<int> SoakKeys(int count, unsigned seed) {
   std::vector<int> keys;
   for (int k = 0; k < count; ++k) {
     switch (kind(random)) {
-      case 0: keys.push_back('0' + static_cast<int>(random() % 10)); break;
-      case 1: keys.push_back(letters[random() % letters.size()]); break;
-      case 2: keys.push_back(kKeyEnter); break;
-      case 3: keys.push_back(random() % 2 ? kKeyBackspace : kKeyRubout); break;
-      case 4: keys.push_back(kKeyEscape); break;
-      default: keys.push_back(arrows[random() % 4]); break;
+      case 0:
+        keys.push_back('0' + static_cast<int>(random() % 10));
+        break;
+      case 1:
+        keys.push_back(letters[random() % letters.size()]);
+        break;
+      case 2:
+        keys.push_back(kKeyEnter);
+        break;
+      case 3:
+        keys.push_back(random() % 2 ? kKeyBackspace : kKeyRubout);
+        break;
+      case 4:
+        keys.push_back(kKeyEscape);
+        break;
+      default:
+        keys.push_back(arrows[random() % 4]);
+        break;
     }
   }
   return keys;
@@ -229,10 +241,10 @@ TEST_P(Soak, RandomKeysKeepMoneyListAndCommandBarTrue) {
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_EQ(outcome.How, Stop::OutOfKeys) << "Q is not among the keys, so only the keys' end stops the run";
 
-  std::cout << "soak " << soak.Seed << ": " << keys.size() << " keys, " << model.Answers << " answers, " << model.Purchases
-            << " purchases, " << model.Refusals << " refused, " << model.CategoryScreens << " category changes, "
-            << session.run.PurchaseList.Records.size() << " records, " << session.host.PrintJobs.size()
-            << " print jobs, funds " << session.run.Funds << ", " << seconds << " s\n";
+  std::cout << "soak " << soak.Seed << ": " << keys.size() << " keys, " << model.Answers << " answers, "
+            << model.Purchases << " purchases, " << model.Refusals << " refused, " << model.CategoryScreens
+            << " category changes, " << session.run.PurchaseList.Records.size() << " records, "
+            << session.host.PrintJobs.size() << " print jobs, funds " << session.run.Funds << ", " << seconds << " s\n";
   // A soak that never bought anything would prove nothing about purchases.
   EXPECT_GT(model.Purchases, 20);
   EXPECT_GT(session.run.PurchaseList.Records.size(), 10u);

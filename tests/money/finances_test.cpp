@@ -124,7 +124,7 @@ TEST(RunCoinConverter, EachPromptCoversTheOneBeforeAndItsCount) {
     int Column;
   };
   const Coin coins[] = {
-      {"Enter Amount of Platinum Pieces:", 58},          {"Enter Amount of Gold Pieces:            ", 54},
+      {"Enter Amount of Platinum Pieces:", 58},        {"Enter Amount of Gold Pieces:            ", 54},
       {"Enter Amount of Electrum Pieces:       ", 59}, {"Enter Amount of Silver Pieces:         ", 57},
       {"Enter Amount of Copper Pieces:         ", 57},
   };

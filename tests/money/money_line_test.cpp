@@ -29,18 +29,9 @@ TEST(ShowMoneyLine, OneDigitPlaceForEachPowerOfTenAboveNine) {
     const char* Shown;  // from column 47, before the 5 blanks
   };
   for (Case c : {
-           Case{0, "0.000"},
-           Case{5, "5.000"},
-           Case{0.25f, "0.250"},
-           Case{9, "9.000"},
-           Case{9.5f, " 9.500"},
-           Case{9.9996f, "10.000"},
-           Case{10, "10.000"},
-           Case{90, "90.000"},
-           Case{95, " 95.000"},
-           Case{950.25f, " 950.250"},
-           Case{1234.5f, "1234.500"},
-           Case{8.72499943f, "8.725"},
+           Case{0, "0.000"}, Case{5, "5.000"}, Case{0.25f, "0.250"}, Case{9, "9.000"}, Case{9.5f, " 9.500"},
+           Case{9.9996f, "10.000"}, Case{10, "10.000"}, Case{90, "90.000"}, Case{95, " 95.000"},
+           Case{950.25f, " 950.250"}, Case{1234.5f, "1234.500"}, Case{8.72499943f, "8.725"},
            Case{-0.5f, "%-.5 "},  // no place for the sign: the printed form instead
        }) {
     Session s;

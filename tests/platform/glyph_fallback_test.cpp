@@ -36,18 +36,17 @@ TEST(NarrowGlyph, BoxLinesOfTheScreens) {
     char Ascii;
   };
   const Case cases[] = {
-      {0xC4, 'q', '-'},  // the separator rule, single horizontal
-      {0xB3, 'x', '|'},  // single vertical
+      {0xC4, 'q', '-'},                                                        // the separator rule, single horizontal
+      {0xB3, 'x', '|'},                                                        // single vertical
       {0xDA, 'l', '+'}, {0xBF, 'k', '+'}, {0xC0, 'm', '+'}, {0xD9, 'j', '+'},  // single corners
-      {0xC3, 't', '+'}, {0xB4, 'u', '+'}, {0xC2, 'w', '+'}, {0xC1, 'v', '+'}, {0xC5, 'n', '+'},
-      {0xCD, 0, '='},    // double horizontal: no line drawing of that weight
-      {0xBA, 0, '|'},    // double vertical
-      {0xB5, 0, '+'}, {0xC6, 0, '+'},  // the title boxes' joints with the double line
-      {0xC9, 0, '+'}, {0xCE, 0, '+'},
-      {0xDB, '0', '#'}, {0xB1, 'a', '#'},  // block and shade
-      {0x00, 0, ' '}, {0xFF, 0, ' '},      // blanks stay blank
-      {0x82, 0, 'e'},                      // an accented letter keeps its letter
-      {0x1B, ',', '<'},                    // the left arrow, never an Esc byte
+      {0xC3, 't', '+'}, {0xB4, 'u', '+'}, {0xC2, 'w', '+'}, {0xC1, 'v', '+'},
+      {0xC5, 'n', '+'}, {0xCD, 0, '='},  // double horizontal: no line drawing of that weight
+      {0xBA, 0, '|'},                    // double vertical
+      {0xB5, 0, '+'},   {0xC6, 0, '+'},  // the title boxes' joints with the double line
+      {0xC9, 0, '+'},   {0xCE, 0, '+'},   {0xDB, '0', '#'}, {0xB1, 'a', '#'},  // block and shade
+      {0x00, 0, ' '},   {0xFF, 0, ' '},                                        // blanks stay blank
+      {0x82, 0, 'e'},                                                          // an accented letter keeps its letter
+      {0x1B, ',', '<'},                                                        // the left arrow, never an Esc byte
   };
   for (const Case& c : cases) {
     NarrowGlyph glyph = NarrowGlyphOf(c.Code);

@@ -97,7 +97,7 @@ TEST_F(BuyItemTest, SameItemTwiceKeepsItsSlotAfterItemsBoughtInBetween) {
 TEST_F(BuyItemTest, RecordsAreMatchedByTheirOwnItemOnly) {
   run().Funds = 100;
   Buy(kSilkRope, "1\r");
-  Buy(kRope, "2\r");    // "Rope" is part of "Rope, silk" but is another item
+  Buy(kRope, "2\r");       // "Rope" is part of "Rope, silk" but is another item
   Buy(kLowerRope, "4\r");  // names are compared case for case
   shop_.ShowCategory(2);
   Buy(1, "3\r");  // the same name in another category
@@ -172,7 +172,8 @@ TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
     shop.ShowCategory(1);
     shop.run.Funds = c.funds;
     shop.run.PurchaseList.Records = c.before;
-    ASSERT_EQ(shop.Drive([&](quorven::Run& r) { BuyItem(r, c.item); }, std::string(c.typed) + "0\r").How, Stop::Returned);
+    ASSERT_EQ(shop.Drive([&](quorven::Run& r) { BuyItem(r, c.item); }, std::string(c.typed) + "0\r").How,
+              Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.AtPauses.size(), 1u);
     EXPECT_TRUE(HasText(shop.host.AtPauses[0], 23, 32, "INSUFFICENT FUNDS!"));

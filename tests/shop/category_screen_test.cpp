@@ -67,9 +67,8 @@ TEST(ShowCategoryScreen, HeaderMoneyRulesAndBar) {
   EXPECT_TRUE(HasText(screen, 1, 47, "1234.500     ", kAccent, 0));
   EXPECT_TRUE(HasText(screen, 2, 1, std::string(79, '\xC4'), kFore, 0));
   EXPECT_TRUE(HasText(screen, 22, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(HasText(screen, 25, 1,
-                      " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ", 0,
-                      kFore - 8));
+  EXPECT_TRUE(HasText(screen, 25, 1, " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ",
+                      0, kFore - 8));
   EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
   EXPECT_EQ(s.run.SelectionLimit, 3);
 }
@@ -132,8 +131,8 @@ TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
 }
 
 TEST(ShowCategoryScreen, NamesInAFieldOfTwentyFourAndPricesWhole) {
-  OnCategory s(Shop({std::string(25, 'n') + "=3", "=7", "Lamp oil=.5", std::string(10, 'w') + "=" +
-                     std::string(48, '9')}));
+  OnCategory s(
+      Shop({std::string(25, 'n') + "=3", "=7", "Lamp oil=.5", std::string(10, 'w') + "=" + std::string(48, '9')}));
   s.Drive(ShowCategoryScreen, "");
   const Console& screen = s.Screen();
   EXPECT_TRUE(HasItem(screen, 1, 3, 5, std::string(24, 'n'), "3"));

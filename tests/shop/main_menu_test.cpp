@@ -31,8 +31,7 @@ ShopSpec Shop(int categories) {
 std::string Title(int n) { return "Category " + std::to_string(n); }
 
 // Entry n's number and hyphen in ForeColor, its title in AccentColor just after.
-::testing::AssertionResult HasEntry(const Console& screen, int n, int row, int column,
-                                    const std::string& title) {
+::testing::AssertionResult HasEntry(const Console& screen, int n, int row, int column, const std::string& title) {
   std::string number = " " + std::to_string(n) + " - ";
   ::testing::AssertionResult result = HasText(screen, row, column, number, kFore, 0);
   if (!result) return result;
@@ -52,8 +51,8 @@ TEST(ShowMainMenu, HeaderRulesAndBar) {
   EXPECT_TRUE(HasText(screen, 1, 75, "1.01", kAccent, 0));
   EXPECT_TRUE(HasText(screen, 2, 1, std::string(79, '\xC4'), kFore, 0));
   EXPECT_TRUE(HasText(screen, 22, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(HasText(screen, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0,
-                      kFore - 8));
+  EXPECT_TRUE(
+      HasText(screen, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
   EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
   EXPECT_TRUE(HasEntry(screen, 1, 3, 10, Title(1)));
   EXPECT_TRUE(RowIs(screen, 4, ""));

@@ -17,7 +17,7 @@ TEST(PurchaseList, FindsOnlyTheRecordOfTheSameNameAndCategory) {
     size_t slot;
     bool found;
   } cases[] = {
-      {"Rope", 1, 4, true},   {"Rope", 2, 2, true},  {"rope", 1, 3, true},  {"Rope ", 1, 5, true},
+      {"Rope", 1, 4, true},       {"Rope", 2, 2, true},  {"rope", 1, 3, true}, {"Rope ", 1, 5, true},
       {"Rope, silk", 1, 1, true}, {"Rope", 3, 6, false}, {"Rop", 1, 6, false}, {"silk", 1, 6, false},
   };
   for (const Case& c : cases) {

@@ -33,9 +33,9 @@ std::string TextAt(const Console& screen, int row, int column, size_t length) {
   for (size_t i = 0; i < text.size(); ++i) {
     const Cell& cell = screen.At(row, column + static_cast<int>(i));
     if ((color >= 0 && cell.TextColor != color) || (background >= 0 && cell.Background != background))
-      return ::testing::AssertionFailure() << "row " << row << ", column " << column + i << " ('" << text[i]
-                                           << "'): colour " << int(cell.TextColor) << " on " << int(cell.Background)
-                                           << ", expected " << color << " on " << background;
+      return ::testing::AssertionFailure()
+             << "row " << row << ", column " << column + i << " ('" << text[i] << "'): colour " << int(cell.TextColor)
+             << " on " << int(cell.Background) << ", expected " << color << " on " << background;
   }
   return ::testing::AssertionSuccess();
 }

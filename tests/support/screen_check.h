@@ -19,8 +19,8 @@ std::string TextAt(const Console& screen, int row, int column, size_t length);
 
 // True when the text stands at (row, column); with color >= 0 every one of its
 // cells also has that text colour (0-31) and, with background >= 0, that background.
-::testing::AssertionResult HasText(const Console& screen, int row, int column, std::string_view text,
-                                   int color = -1, int background = -1);
+::testing::AssertionResult HasText(const Console& screen, int row, int column, std::string_view text, int color = -1,
+                                   int background = -1);
 
 // True when the whole row reads as the text, padded with blanks to 80 columns.
 ::testing::AssertionResult RowIs(const Console& screen, int row, std::string_view text);

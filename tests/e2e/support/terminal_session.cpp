@@ -161,10 +161,17 @@ void TerminalSession::Type(std::string_view text) {
   for (char32_t c : DecodeUtf8(text)) {
     switch (c) {
       case U'\r':
-      case U'\n': PressEnter(); break;
-      case U'\x1b': PressEscape(); break;
-      case U'\b': PressBackspace(); break;
-      default: vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), VTERM_MOD_NONE);
+      case U'\n':
+        PressEnter();
+        break;
+      case U'\x1b':
+        PressEscape();
+        break;
+      case U'\b':
+        PressBackspace();
+        break;
+      default:
+        vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), VTERM_MOD_NONE);
     }
   }
 }
@@ -206,8 +213,10 @@ void TerminalSession::Reap(bool block) {
     done = waitpid(pid_, &status, block ? 0 : WNOHANG);
   } while (done < 0 && errno == EINTR);
   if (done != pid_) return;
-  if (WIFEXITED(status)) exit_status_ = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) exit_status_ = 128 + WTERMSIG(status);
+  if (WIFEXITED(status))
+    exit_status_ = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    exit_status_ = 128 + WTERMSIG(status);
 }
 
 void TerminalSession::Pump(milliseconds slice) {

@@ -24,7 +24,7 @@ struct SessionOptions {
   int Rows = 25;
   int Columns = 80;
   std::string Term = "xterm-256color";
-  std::filesystem::path Folder;  // the working folder; the current one when empty
+  std::filesystem::path Folder;                                  // the working folder; the current one when empty
   std::vector<std::pair<std::string, std::string>> Environment;  // extra variables
   std::string Binary = QUORVEN_BINARY;
   // Started as a shell with job control starts it: in a process group of its own
@@ -33,10 +33,23 @@ struct SessionOptions {
 
   // For building options in one expression:
   // TerminalSession session(SessionOptions().In(shop.Path()).Size(24, 80).Terminal("linux"));
-  SessionOptions& In(std::filesystem::path folder) { Folder = std::move(folder); return *this; }
-  SessionOptions& Size(int rows, int columns) { Rows = rows; Columns = columns; return *this; }
-  SessionOptions& Terminal(std::string term) { Term = std::move(term); return *this; }
-  SessionOptions& UnderJobControl() { JobControl = true; return *this; }
+  SessionOptions& In(std::filesystem::path folder) {
+    Folder = std::move(folder);
+    return *this;
+  }
+  SessionOptions& Size(int rows, int columns) {
+    Rows = rows;
+    Columns = columns;
+    return *this;
+  }
+  SessionOptions& Terminal(std::string term) {
+    Term = std::move(term);
+    return *this;
+  }
+  SessionOptions& UnderJobControl() {
+    JobControl = true;
+    return *this;
+  }
   SessionOptions& Env(std::string name, std::string value) {
     Environment.emplace_back(std::move(name), std::move(value));
     return *this;

@@ -102,8 +102,7 @@ class CupsScheduler {
   // Waits until the printer has received at least `count` jobs or `timeout`
   // has passed, and returns all jobs received so far, in arrival order. A job
   // is the bytes of one connection, complete once the sender closed it.
-  std::vector<std::string> WaitForJobs(size_t count,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::vector<std::string> WaitForJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // The jobs received so far, without waiting.
   std::vector<std::string> Jobs() const;
 
