@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/load_catalogue.h"
-#include "frame/run_state.h"
+#include "frame/load_catalogue.h"
 #include "report/purchases_report.h"
+#include "run/run_state.h"
 #include "shop_generator.h"
 #include "support/fake_host.h"
 

@@ -23,15 +23,16 @@
 #include <system_error>
 #include <vector>
 
-#include "catalogue/load_catalogue.h"
 #include "catalogue/text_file.h"
-#include "frame/failure.h"
-#include "frame/failure_handler.h"
+#include "console/failure.h"
+#include "frame/load_catalogue.h"
 #include "frame/run_program.h"
-#include "frame/run_state.h"
 #include "report/purchases_report.h"
-#include "shop/category_screen.h"
-#include "shop/main_menu.h"
+#include "run/failure_handler.h"
+#include "run/run_constants.h"
+#include "run/run_state.h"
+#include "screens/category_screen.h"
+#include "screens/main_menu.h"
 #include "support/fake_host.h"
 
 namespace fs = std::filesystem;
@@ -204,9 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FakeHost host;
   quorven::Run run(host);
-  run.SeparatorLine = std::string(79, '\xC4');
-  run.VersionText = quorven::kVersionText;
-  run.AuthorCredit = quorven::kAuthorCredit;
+  quorven::SetRunConstants(run);
   run.ShopFolder = folder;
   try {
     quorven::LoadCatalogue(run);

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "console/line_input.h"
-#include "console/screen.h"
 #include "platform/key_decoder.h"
 #include "support/fake_host.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "frame/run_state.h"
+#include "run/run_state.h"
 #include "support/session.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/shop_rules.h"
 #include "catalogue/text_file.h"
-#include "frame/failure.h"
+#include "console/failure.h"
 
 namespace quorven {
 namespace {

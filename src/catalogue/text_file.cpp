@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "frame/failure.h"
+#include "console/failure.h"
 
 namespace quorven {
 namespace fs = std::filesystem;
@@ -22,18 +22,18 @@ namespace {
 Failure FailureFor(int error, const std::string& name) {
   switch (error) {
     case ENOENT:
-      return Failure(kFailureFileNotFound, name, "not found");
+      return Failure(FailureKind::FileNotFound, name, "not found");
     case EACCES:
     case EPERM:
-      return Failure(kFailurePermissionDenied, name, "permission denied");
+      return Failure(FailureKind::PermissionDenied, name, "permission denied");
     case EISDIR:
-      return Failure(kFailurePathAccess, name, "is a directory");
+      return Failure(FailureKind::PathAccess, name, "is a directory");
     case ENOTDIR:
-      return Failure(kFailurePathAccess, name, "folder not found");
+      return Failure(FailureKind::PathAccess, name, "folder not found");
     case ENAMETOOLONG:
-      return Failure(kFailureBadFileName, name, "file name too long");
+      return Failure(FailureKind::BadFileName, name, "file name too long");
     default:
-      return Failure(kFailureDeviceIo, name, std::string("read error: ") + std::strerror(error));
+      return Failure(FailureKind::DeviceIo, name, std::string("read error: ") + std::strerror(error));
   }
 }
 
@@ -80,8 +80,8 @@ bool IsDriveName(const std::string& component) {
 }  // namespace
 
 fs::path FindShopFile(const fs::path& folder, const std::string& name) {
-  if (name.empty()) throw Failure(kFailureBadFileName, name, "empty file name");
-  if (name.find('\0') != std::string::npos) throw Failure(kFailureBadFileName, name, "bad file name");
+  if (name.empty()) throw Failure(FailureKind::BadFileName, name, "empty file name");
+  if (name.find('\0') != std::string::npos) throw Failure(FailureKind::BadFileName, name, "bad file name");
   std::string written = name;
   std::replace(written.begin(), written.end(), '\\', '/');
   fs::path exact = folder / written;
@@ -106,8 +106,8 @@ fs::path FindShopFile(const fs::path& folder, const std::string& name) {
     std::optional<fs::path> match = FindIgnoringCase(found, component, name);
     if (!match) {
       if ((last && in_folder) || (k == 0 && IsDriveName(component)))
-        throw Failure(kFailureFileNotFound, name, "not found");
-      throw Failure(kFailurePathAccess, name, "folder not found");
+        throw Failure(FailureKind::FileNotFound, name, "not found");
+      throw Failure(FailureKind::PathAccess, name, "folder not found");
     }
     found = *match;
   }
@@ -116,7 +116,7 @@ fs::path FindShopFile(const fs::path& folder, const std::string& name) {
 
 OpenedFile::OpenedFile(const fs::path& path, std::string name) : name_(std::move(name)) {
   std::error_code error;
-  if (fs::is_directory(path, error)) throw Failure(kFailurePathAccess, name_, "is a directory");
+  if (fs::is_directory(path, error)) throw Failure(FailureKind::PathAccess, name_, "is a directory");
   // Opened without waiting, so that a pipe with no writer cannot block the start.
   do {
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -126,7 +126,7 @@ OpenedFile::OpenedFile(const fs::path& path, std::string name) : name_(std::move
   struct stat info;
   if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
     Close();
-    throw Failure(kFailureDeviceIo, name_, "not a regular file");
+    throw Failure(FailureKind::DeviceIo, name_, "not a regular file");
   }
 }
 
@@ -202,7 +202,8 @@ void TextFile::SkipLineEnd() {
 
 void TextFile::CheckLength(const std::string& text, const char* what, size_t start) const {
   if (text.size() > kMaxLineLength)
-    throw Failure(kFailureCatalogueFormat, name_, std::string(what) + " longer than 255 characters", LineAt(start));
+    throw Failure(FailureKind::CatalogueFormat, name_, std::string(what) + " longer than 255 characters",
+                  LineAt(start));
 }
 
 std::string TextFile::ReadLine() {

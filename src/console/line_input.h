@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/host.h"
-#include "console/screen.h"
 
 namespace quorven {
 

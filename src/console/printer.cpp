@@ -5,15 +5,15 @@
 
 namespace quorven {
 
-void Printer::PrinterWrite(std::string_view text) {
-  if (column_ + static_cast<int>(text.size()) > kPrinterColumns) PrinterLineEnd();
+void Printer::Write(std::string_view text) {
+  if (column_ + static_cast<int>(text.size()) > kPrinterColumns) LineEnd();
   for (char c : text) {
     AppendUtf8(job_, Cp437Glyph(static_cast<unsigned char>(c)));
-    if (++column_ == kPrinterColumns) PrinterLineEnd();
+    if (++column_ == kPrinterColumns) LineEnd();
   }
 }
 
-void Printer::PrinterLineEnd() {
+void Printer::LineEnd() {
   job_ += "\r\n";
   column_ = 0;
 }

@@ -13,8 +13,8 @@ class Printer {
  public:
   // A text that does not fit in the rest of the line starts a new one; after the
   // 80th character of a line CR LF follows at once.
-  void PrinterWrite(std::string_view text);
-  void PrinterLineEnd();
+  void Write(std::string_view text);
+  void LineEnd();
 
   // The job so far, as UTF-8 with every character as its code page 437 glyph
   // and CR LF line ends.

@@ -1,28 +1,40 @@
 // The start-up order and the screen flow.
 #include "frame/run_program.h"
 
-#include "catalogue/load_catalogue.h"
-#include "frame/failure_handler.h"
-#include "money/finances.h"
+#include "frame/load_catalogue.h"
+#include "report/purchases_report.h"
+#include "run/failure_handler.h"
+#include "run/run_constants.h"
+#include "screens/category_screen.h"
+#include "screens/finances.h"
+#include "screens/main_menu.h"
 #include "screens/title_screen.h"
-#include "shop/category_screen.h"
-#include "shop/main_menu.h"
 
 namespace quorven {
+
+void ChooseCategory(Run& run) {
+  while (ShowMainMenu(run) == MainMenuChoice::Purchases) ShowPurchases(run);
+}
+
+void BrowseCategory(Run& run) {
+  while (ShowCategoryScreen(run) == CategoryChoice::Purchases) ListPurchases(run);
+}
+
+void RunScreens(Run& run) {
+  ShowTitleScreen(run);
+  EnterFinances(run);
+  for (;;) {
+    ChooseCategory(run);
+    BrowseCategory(run);
+  }
+}
 
 int RunProgram(Run& run) {
   try {
     // Failures are handled from here on: every operation below runs under Attempt.
-    run.SeparatorLine = std::string(79, '\xC4');
-    run.VersionText = kVersionText;
-    run.AuthorCredit = kAuthorCredit;
+    SetRunConstants(run);
     Attempt(run, [&] { LoadCatalogue(run); });
-    ShowTitleScreen(run);
-    EnterFinances(run);
-    for (;;) {
-      ShowMainMenu(run);
-      ShowCategoryScreen(run);
-    }
+    RunScreens(run);
   } catch (const RunEnded& ended) {
     return ended.ExitStatus;
   } catch (const Failure& failure) {
@@ -32,8 +44,8 @@ int RunProgram(Run& run) {
     } catch (const RunEnded& ended) {
       return ended.ExitStatus;
     }
-    return 1;
   }
+  return 1;
 }
 
 }  // namespace quorven

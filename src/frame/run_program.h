@@ -2,15 +2,24 @@
 // category screens until the user quits.
 #pragma once
 
-#include "frame/run_state.h"
+#include "run/run_state.h"
 
 namespace quorven {
-
-inline constexpr const char* kVersionText = "1.01";
-inline constexpr const char* kAuthorCredit = "Marrow Hollin-Vask";
 
 // Runs the program on an already prepared console; returns the exit status:
 // 0 after the farewell screen, 1 after a fatal message.
 int RunProgram(Run& run);
+
+// The screens after loading: the title, the finances, then the main menu and
+// the category screens without end; only RunEnded leaves it.
+void RunScreens(Run& run);
+
+// The main menu until a category is chosen, with the purchases report (screen
+// or printer) on "D" or an empty answer and the menu afresh after it.
+void ChooseCategory(Run& run);
+
+// The category screen until the user leaves it with an empty answer, with the
+// purchases on the screen on "D" and the category afresh after them.
+void BrowseCategory(Run& run);
 
 }  // namespace quorven

@@ -1,9 +1,7 @@
-// Funds as whole gold, silver and copper pieces on the printer.
+// Funds as whole gold, silver and copper pieces.
 #include "money/coin_breakdown.h"
 
 #include <cmath>
-
-#include "console/number_form.h"
 
 namespace quorven {
 
@@ -18,17 +16,6 @@ CoinParts BreakDownCoins(float funds) {
   copper = 2 * (copper - 10 * silver);
   silver = 2 * silver;
   return {static_cast<float>(gold), static_cast<float>(silver), static_cast<float>(copper)};
-}
-
-void PrintCoinBreakdown(Run& run) {
-  CoinParts coins = BreakDownCoins(run.Funds);
-  const std::pair<const char*, float> lines[] = {
-      {"  GOLD: ", coins.Gold}, {"SILVER: ", coins.Silver}, {"COPPER: ", coins.Copper}};
-  for (const auto& [label, amount] : lines) {
-    run.Printer.PrinterWrite(label);
-    run.Printer.PrinterWrite(PrintedNumber(amount));
-    run.Printer.PrinterLineEnd();
-  }
 }
 
 }  // namespace quorven

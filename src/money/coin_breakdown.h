@@ -1,7 +1,5 @@
-// Funds as whole gold, silver and copper pieces, for the printed report.
+// Funds as whole gold, silver and copper pieces.
 #pragma once
-
-#include "frame/run_state.h"
 
 namespace quorven {
 
@@ -12,8 +10,5 @@ struct CoinParts {
 };
 
 CoinParts BreakDownCoins(float funds);
-
-// Writes the three coin lines to the printer.
-void PrintCoinBreakdown(Run& run);
 
 }  // namespace quorven

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "console/console.h"
 #include "platform/glyph_fallback.h"
 
 namespace quorven {

@@ -1,6 +1,8 @@
 // Parsing the command line and its answers.
 #include "platform/command_line.h"
 
+#include "version.h"
+
 namespace quorven {
 
 CommandAction ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -33,7 +35,7 @@ std::string HelpText() {
 }
 
 std::string VersionMessage() {
-  return "quorven 1.01\n"
+  return std::string("quorven ") + kVersionText + "\n" +
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }

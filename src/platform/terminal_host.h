@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "console/console.h"
 #include "console/host.h"
-#include "console/screen.h"
 #include "platform/cell_look.h"
 
 namespace quorven {

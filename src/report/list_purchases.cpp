@@ -23,18 +23,18 @@ void ListPurchases(Run& run) {
     if (std::none_of(records.begin(), records.end(), in_category)) continue;
     const std::string& title = shop.CategoryNames[category];
     if (printing) {
-      run.Printer.PrinterLineEnd();
-      run.Printer.PrinterWrite(title);
-      run.Printer.PrinterLineEnd();
-      run.Printer.PrinterLineEnd();
+      run.Printer.LineEnd();
+      run.Printer.Write(title);
+      run.Printer.LineEnd();
+      run.Printer.LineEnd();
     } else {
       PlaceTitle(run, position, title);
     }
     for (const PurchaseRecord& record : records) {
       if (!in_category(record)) continue;
       if (printing) {
-        run.Printer.PrinterWrite(ReportItemLine(record));
-        run.Printer.PrinterLineEnd();
+        run.Printer.Write(ReportItemLine(record));
+        run.Printer.LineEnd();
       } else {
         PlaceItem(run, position, ReportItemLine(record));
       }

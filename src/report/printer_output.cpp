@@ -2,28 +2,39 @@
 #include "report/purchases_report.h"
 
 #include "console/number_form.h"
-#include "frame/failure_handler.h"
 #include "money/coin_breakdown.h"
+#include "run/failure_handler.h"
 
 namespace quorven {
 
+void PrintCoinBreakdown(Run& run) {
+  CoinParts coins = BreakDownCoins(run.Funds);
+  const std::pair<const char*, float> lines[] = {
+      {"  GOLD: ", coins.Gold}, {"SILVER: ", coins.Silver}, {"COPPER: ", coins.Copper}};
+  for (const auto& [label, amount] : lines) {
+    run.Printer.Write(label);
+    run.Printer.Write(PrintedNumber(amount));
+    run.Printer.LineEnd();
+  }
+}
+
 void WritePrintedReport(Run& run) {
   Printer& printer = run.Printer;
-  printer.PrinterLineEnd();
-  printer.PrinterWrite("ITEMS PURCHASED:");
-  printer.PrinterLineEnd();
-  printer.PrinterLineEnd();
+  printer.LineEnd();
+  printer.Write("ITEMS PURCHASED:");
+  printer.LineEnd();
+  printer.LineEnd();
   run.PrinterOutput = true;
   ListPurchases(run);
-  printer.PrinterLineEnd();
+  printer.LineEnd();
   if (run.ConverterUsed) {
     PrintCoinBreakdown(run);
   } else {
-    printer.PrinterWrite("MONEY: ");
-    printer.PrinterWrite(PrintedNumber(run.Funds));
-    printer.PrinterLineEnd();
+    printer.Write("MONEY: ");
+    printer.Write(PrintedNumber(run.Funds));
+    printer.LineEnd();
   }
-  printer.PrinterLineEnd();
+  printer.LineEnd();
 }
 
 void HandOverPrintJob(Run& run) {
@@ -32,7 +43,7 @@ void HandOverPrintJob(Run& run) {
   const std::string job = run.Printer.Job();
   Attempt(run, [&] {
     if (run.Host.SubmitPrintJob(job) == PrintResult::TimeOut)
-      throw Failure(kFailurePrinterTimeOut, "", "the printer did not take the report");
+      throw Failure(FailureKind::PrinterTimeOut, "", "the printer did not take the report");
   });
 }
 

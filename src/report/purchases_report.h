@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/run_state.h"
+#include "run/run_state.h"
 
 namespace quorven {
 
@@ -32,6 +32,9 @@ void PlaceItem(Run& run, ListPosition& position, const std::string& line);
 
 // The item line of a record: the quantity in printed number form, a blank, the name.
 std::string ReportItemLine(const PurchaseRecord& record);
+
+// The money left as gold, silver and copper pieces on the printer, a line each.
+void PrintCoinBreakdown(Run& run);
 
 // The printed report, lines 1 to 7, into the printer buffer.
 void WritePrintedReport(Run& run);

@@ -1,8 +1,8 @@
 // The choice between screen and printer, and the printed report it leads to.
 #include "report/purchases_report.h"
 
+#include "console/failure.h"
 #include "console/line_input.h"
-#include "frame/failure.h"
 
 namespace quorven {
 

@@ -1,7 +1,7 @@
 // The farewell screen, the last output of a run that the user ends.
 #pragma once
 
-#include "frame/run_state.h"
+#include "run/run_state.h"
 
 namespace quorven {
 

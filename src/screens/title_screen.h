@@ -1,7 +1,7 @@
 // The title screen: the program's name and version in two boxes, then a key.
 #pragma once
 
-#include "frame/run_state.h"
+#include "run/run_state.h"
 
 namespace quorven {
 

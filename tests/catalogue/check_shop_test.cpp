@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/load_catalogue.h"
 #include "catalogue/shop_folder.h"
-#include "frame/failure.h"
+#include "console/failure.h"
+#include "frame/load_catalogue.h"
 #include "support/fake_host.h"
 
 namespace quorven {

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/load_catalogue.h"
 #include "catalogue/shop_folder.h"
 #include "console/cp437.h"
-#include "frame/failure.h"
+#include "console/failure.h"
+#include "frame/load_catalogue.h"
 #include "report/purchases_report.h"
 #include "support/screen_check.h"
 #include "support/session.h"
@@ -180,7 +180,7 @@ TEST(HostileShopFiles, DevicesAndPipesAreRefusedNotRead) {
     std::optional<Failure> failure = LoadWithin(folder.Path(), std::chrono::seconds(10), finished);
     ASSERT_TRUE(finished) << "loading blocked";
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Code, kFailureDeviceIo);
+    EXPECT_EQ(failure->Kind, FailureKind::DeviceIo);
     EXPECT_EQ(failure->File, c.File);
     EXPECT_EQ(failure->Reason, "not a regular file");
   }

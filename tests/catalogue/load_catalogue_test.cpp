@@ -1,6 +1,6 @@
 // Loading QUORVEN.CFG and the category files: the catalogue they give, their
 // edge cases, and every failure with its code, file and line.
-#include "catalogue/load_catalogue.h"
+#include "frame/load_catalogue.h"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 
 #include "catalogue/item_line.h"
 #include "catalogue/shop_folder.h"
-#include "frame/failure.h"
+#include "console/failure.h"
 #include "support/fake_host.h"
 
 namespace quorven {
@@ -48,7 +48,7 @@ Failure LoadFailure(const ShopFolder& shop) {
   std::optional<Failure> failure = TryLoad(run, shop);
   if (failure) return *failure;
   ADD_FAILURE() << "the catalogue loaded";
-  return Failure(0, "", "");
+  return Failure(FailureKind::DeviceIo, "", "the catalogue loaded");
 }
 
 std::vector<std::string> Items(const Catalogue& shop, int category) {
@@ -181,7 +181,7 @@ TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
     quorven::Run run(host);
     std::optional<Failure> failure = TryLoad(run, shop);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Code, kFailureFileNotFound);
+    EXPECT_EQ(failure->Kind, FailureKind::FileNotFound);
     EXPECT_FALSE(run.ConfigFileOpened);
   }
   {
@@ -192,7 +192,7 @@ TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
     quorven::Run run(host);
     std::optional<Failure> failure = TryLoad(run, shop);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Code, kFailureFileNotFound);
+    EXPECT_EQ(failure->Kind, FailureKind::FileNotFound);
     EXPECT_TRUE(run.ConfigFileOpened);
     EXPECT_EQ(run.LoadingCategory, 3);
     EXPECT_EQ(run.Catalogue.CategoryFiles[3], "lost file.dat  ");  // exactly as written
@@ -205,7 +205,7 @@ struct Broken {
   const char* what;
   std::vector<std::string> config;  // empty: the usual one naming ITEMS.DAT
   std::string items;                // the bytes of ITEMS.DAT
-  int code;
+  FailureKind code;
   std::string file;
   int line;
   std::string reason;
@@ -220,77 +220,89 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
   std::string fifty_and_blank = fifty_one.substr(0, fifty_one.size() - 8) + "\r\n";
 
   Broken cases[] = {
-      {"51 categories", many, "T\r\n", kFailureCatalogueFormat, "QUORVEN.CFG", 54, "more than 50 category files"},
+      {"51 categories", many, "T\r\n", FailureKind::CatalogueFormat, "QUORVEN.CFG", 54, "more than 50 category files"},
       {"no category",
        {"COLOUR=10", "ACCENT=14", "x"},
        "",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        0,
        "no category file (needs at least 4 lines)"},
       {"long config line",
        {"COLOUR=10", "ACCENT=14", long_line, "ITEMS.DAT"},
        "T\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        3,
        "line longer than 255 characters"},
       {"text colour",
        {"COLOUR=16", "ACCENT=14", "x", "ITEMS.DAT"},
        "T\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        1,
        "text colour 16 is outside 0 to 15"},
       {"negative colour",
        {"COLOUR=-1", "ACCENT=14", "x", "ITEMS.DAT"},
        "T\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        1,
        "text colour -1 is outside 0 to 15"},
       {"accent colour",
        {"COLOUR=15", "ACCENT=32", "x", "ITEMS.DAT"},
        "T\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        2,
        "accent colour 32 is outside 0 to 31"},
       {"fields run out",
        {"COLOUR=15", "ACCENT=14", "\"not", "used\"", "ITEMS.DAT"},
        "T\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "QUORVEN.CFG",
        0,
        "file ends before category file name 2"},
       {"empty last line",
        {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", ""},
        "T\r\n",
-       kFailureBadFileName,
+       FailureKind::BadFileName,
        "QUORVEN.CFG",
        5,
        "empty file name"},
-      {"51 item lines", {}, fifty_one, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
-      {"51st line empty", {}, fifty_and_blank, kFailureCatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
+      {"51 item lines", {}, fifty_one, FailureKind::CatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
+      {"51st line empty",
+       {},
+       fifty_and_blank,
+       FailureKind::CatalogueFormat,
+       "ITEMS.DAT",
+       52,
+       "more than 50 item lines"},
       {"long item line",
        {},
        "T\r\nRope=1\r\n" + long_line + "\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "ITEMS.DAT",
        3,
        "line longer than 255 characters"},
       {"long title",
        {},
        long_line + "\r\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "ITEMS.DAT",
        1,
        "field longer than 255 characters"},
-      {"no equals", {}, "T\r\nRope=1\r\nTorch\r\n", kFailureCatalogueFormat, "ITEMS.DAT", 3, "item line has no \"=\""},
+      {"no equals",
+       {},
+       "T\r\nRope=1\r\nTorch\r\n",
+       FailureKind::CatalogueFormat,
+       "ITEMS.DAT",
+       3,
+       "item line has no \"=\""},
       {"hat first",
        {},
        "T\nRope=1\nTorch^x=1\n",
-       kFailureCatalogueFormat,
+       FailureKind::CatalogueFormat,
        "ITEMS.DAT",
        3,
        "item line has \"^\" before \"=\""},
@@ -303,7 +315,7 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
       shop.WriteLines("QUORVEN.CFG", c.config);
     shop.Write("ITEMS.DAT", c.items);
     Failure failure = LoadFailure(shop);
-    EXPECT_EQ(failure.Code, c.code) << c.what;
+    EXPECT_EQ(failure.Kind, c.code) << c.what;
     EXPECT_EQ(failure.File, c.file) << c.what;
     EXPECT_EQ(failure.Line, c.line) << c.what;
     EXPECT_EQ(failure.Reason, c.reason) << c.what;
@@ -323,17 +335,17 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   shop.WriteLines("SUB/A.DAT", {"A"});
   struct Case {
     std::string name;
-    int code;
+    FailureKind code;
     std::string reason;
   } cases[] = {
-      {"SUB", kFailurePathAccess, "is a directory"},
-      {"NOWHERE\\A.DAT", kFailurePathAccess, "folder not found"},
-      {"/proc/self/mem", kFailureDeviceIo, "read error: Input/output error"},  // nothing at its start
+      {"SUB", FailureKind::PathAccess, "is a directory"},
+      {"NOWHERE\\A.DAT", FailureKind::PathAccess, "folder not found"},
+      {"/proc/self/mem", FailureKind::DeviceIo, "read error: Input/output error"},  // nothing at its start
   };
   for (const Case& c : cases) {
     shop.WriteConfig({c.name});
     Failure failure = LoadFailure(shop);
-    EXPECT_EQ(failure.Code, c.code) << c.name;
+    EXPECT_EQ(failure.Kind, c.code) << c.name;
     EXPECT_EQ(failure.File, c.name);
     EXPECT_EQ(failure.Reason, c.reason) << c.name;
   }
@@ -344,7 +356,7 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   quorven::Run run(host);
   std::optional<Failure> failure = TryLoad(run, folder_config);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->Code, kFailurePathAccess);
+  EXPECT_EQ(failure->Kind, FailureKind::PathAccess);
   EXPECT_EQ(failure->File, "QUORVEN.CFG");
   EXPECT_FALSE(run.ConfigFileOpened);
 }
@@ -356,7 +368,7 @@ TEST(LoadCatalogue, AFileThatMayNotBeReadIsRefused) {
   shop.WriteLines("SECRET.DAT", {"Secret", "Rope=1"});
   std::filesystem::permissions(shop.Path() / "SECRET.DAT", std::filesystem::perms::none);
   Failure failure = LoadFailure(shop);
-  EXPECT_EQ(failure.Code, kFailurePermissionDenied);
+  EXPECT_EQ(failure.Kind, FailureKind::PermissionDenied);
   EXPECT_EQ(failure.File, "SECRET.DAT");
   EXPECT_EQ(failure.Reason, "permission denied");
 }

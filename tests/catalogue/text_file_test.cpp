@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/shop_folder.h"
-#include "frame/failure.h"
+#include "console/failure.h"
 
 namespace quorven {
 namespace {
@@ -106,16 +106,16 @@ TEST(TextFile, LinesAndFieldsOfMoreThan255CharactersAreRefusedWithTheirLine) {
     } catch (const Failure& failure) {
       return failure;
     }
-    return Failure(0, "", "nothing was refused");
+    return Failure(FailureKind::DeviceIo, "", "nothing was refused");
   };
   Failure line = failure_of([&] { AllLines("A\r\nB\nC\r\n\n" + longest + "x\r\n"); });
-  EXPECT_EQ(line.Code, kFailureCatalogueFormat);
+  EXPECT_EQ(line.Kind, FailureKind::CatalogueFormat);
   EXPECT_EQ(line.File, "T.DAT");
   EXPECT_EQ(line.Line, 4);  // the LFs after a CR belong to its line end
   EXPECT_EQ(line.Reason, "line longer than 255 characters");
 
   Failure field = failure_of([&] { AllFields("A\r\n\"" + longest + "\r\n\""); });
-  EXPECT_EQ(field.Code, kFailureCatalogueFormat);
+  EXPECT_EQ(field.Kind, FailureKind::CatalogueFormat);
   EXPECT_EQ(field.Line, 2);
   EXPECT_EQ(field.Reason, "field longer than 255 characters");
 }
@@ -142,23 +142,23 @@ TEST(FindShopFile, TellsAMissingFileFromAMissingFolderAndABadName) {
   shop.Write("PLAIN.DAT", "P");
   struct Case {
     std::string name;
-    int code;
+    FailureKind code;
     std::string reason;
   } cases[] = {
-      {"B.DAT", kFailureFileNotFound, "not found"},
-      {"SUB\\B.DAT", kFailureFileNotFound, "not found"},
-      {"C:\\SHOP\\A.DAT", kFailureFileNotFound, "not found"},  // no drive letters here
-      {"NOSUCH\\A.DAT", kFailurePathAccess, "folder not found"},
-      {"PLAIN.DAT\\A.DAT", kFailurePathAccess, "folder not found"},
-      {"", kFailureBadFileName, "empty file name"},
-      {std::string("A\0.DAT", 6), kFailureBadFileName, "bad file name"},
+      {"B.DAT", FailureKind::FileNotFound, "not found"},
+      {"SUB\\B.DAT", FailureKind::FileNotFound, "not found"},
+      {"C:\\SHOP\\A.DAT", FailureKind::FileNotFound, "not found"},  // no drive letters here
+      {"NOSUCH\\A.DAT", FailureKind::PathAccess, "folder not found"},
+      {"PLAIN.DAT\\A.DAT", FailureKind::PathAccess, "folder not found"},
+      {"", FailureKind::BadFileName, "empty file name"},
+      {std::string("A\0.DAT", 6), FailureKind::BadFileName, "bad file name"},
   };
   for (const Case& c : cases) {
     try {
       FindShopFile(shop.Path(), c.name);
       ADD_FAILURE() << c.name << " was found";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Code, c.code) << c.name;
+      EXPECT_EQ(failure.Kind, c.code) << c.name;
       EXPECT_EQ(failure.Reason, c.reason) << c.name;
       EXPECT_EQ(failure.File, c.name);
     }

@@ -8,25 +8,25 @@ namespace {
 
 TEST(Printer, TextThatDoesNotFitStartsANewLine) {
   Printer printer;
-  printer.PrinterWrite(std::string(70, 'a'));
-  printer.PrinterWrite("0123456789X");
-  printer.PrinterLineEnd();
+  printer.Write(std::string(70, 'a'));
+  printer.Write("0123456789X");
+  printer.LineEnd();
   EXPECT_EQ(printer.Job(), std::string(70, 'a') + "\r\n0123456789X\r\n");
 }
 
 TEST(Printer, CrLfFollowsThe80thCharacterAtOnce) {
   Printer printer;
-  printer.PrinterWrite(std::string(80, 'b'));
-  printer.PrinterWrite("c");
+  printer.Write(std::string(80, 'b'));
+  printer.Write("c");
   EXPECT_EQ(printer.Job(), std::string(80, 'b') + "\r\nc");
   printer.Discard();
-  printer.PrinterWrite(std::string(81, 'd'));  // too long even for an empty line
+  printer.Write(std::string(81, 'd'));  // too long even for an empty line
   EXPECT_EQ(printer.Job(), "\r\n" + std::string(80, 'd') + "\r\nd");
 }
 
 TEST(Printer, ControlBytesFromDataGoOutAsGlyphs) {
   Printer printer;
-  printer.PrinterWrite("\x1b[2J\r\n\x7f\xc4");
+  printer.Write("\x1b[2J\r\n\x7f\xc4");
   EXPECT_EQ(printer.Job(), "\u2190[2J\u266A\u25D9\u2302\u2500");
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/load_catalogue.h"
 #include "console/keys.h"
 #include "console/line_input.h"
 #include "console/number_form.h"
+#include "frame/load_catalogue.h"
 #include "support/screen_check.h"
 #include "support/session.h"
 

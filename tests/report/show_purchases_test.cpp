@@ -6,6 +6,7 @@
 
 #include "console/number_form.h"
 #include "support/screen_check.h"
+#include "support/session.h"
 #include "support/watching_host.h"
 
 namespace quorven {
@@ -169,6 +170,18 @@ TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
   Show("2\r");
   ASSERT_EQ(jobs().size(), 1u);
   EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n 1  Sword\r\n\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+}
+
+TEST(PrintCoinBreakdown, ThreeLinesWithLabelsOfEight) {
+  testing::Session s;
+  s.run.Funds = 12.34f;
+  PrintCoinBreakdown(s.run);
+  EXPECT_EQ(s.run.Printer.Job(), "  GOLD:  12 \r\nSILVER:  6 \r\nCOPPER:  8 \r\n");
+
+  testing::Session negative;
+  negative.run.Funds = -0.5f;
+  PrintCoinBreakdown(negative.run);
+  EXPECT_EQ(negative.run.Printer.Job(), "  GOLD: -1 \r\nSILVER:  10 \r\nCOPPER:  0 \r\n");
 }
 
 }  // namespace

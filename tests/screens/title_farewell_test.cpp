@@ -1,7 +1,7 @@
 // The title and farewell screens, cell by cell.
 #include <gtest/gtest.h>
 
-#include "frame/run_program.h"
+#include "run/run_constants.h"
 #include "screens/farewell_screen.h"
 #include "screens/title_screen.h"
 #include "support/fake_host.h"
@@ -19,8 +19,7 @@ std::string Repeat(int n, char c) { return std::string(n, c); }
 TEST(TitleScreen, BoxesAndTextsInTheirFixedColours) {
   FakeHost host;
   quorven::Run run(host);
-  run.VersionText = kVersionText;
-  run.AuthorCredit = kAuthorCredit;
+  SetRunConstants(run);
   run.Catalogue.ForeColor = 2;  // the configuration does not colour the title screen
   run.Catalogue.AccentColor = 30;
   host.Type("x");
@@ -54,7 +53,7 @@ TEST(TitleScreen, BoxesAndTextsInTheirFixedColours) {
 TEST(FarewellScreen, InTheConfiguredColoursWithTheCursorLeftOnRow15) {
   FakeHost host;
   quorven::Run run(host);
-  run.AuthorCredit = kAuthorCredit;
+  SetRunConstants(run);
   run.Catalogue.ForeColor = 10;
   run.Catalogue.AccentColor = 14;
   ShowFarewellScreen(run);

@@ -1,12 +1,9 @@
 // The in-memory session: the catalogue from a table and the flow under a script.
 #include "support/session.h"
 
-#include "frame/failure.h"
+#include "console/failure.h"
 #include "frame/run_program.h"
-#include "money/finances.h"
-#include "screens/title_screen.h"
-#include "shop/category_screen.h"
-#include "shop/main_menu.h"
+#include "run/run_constants.h"
 
 namespace quorven::testing {
 
@@ -39,9 +36,7 @@ ShopSpec NumberedShop(int categories, std::vector<std::string> items) {
 }
 
 Session::Session(const ShopSpec& shop) : run(host) {
-  run.SeparatorLine = std::string(79, '\xC4');
-  run.VersionText = kVersionText;
-  run.AuthorCredit = kAuthorCredit;
+  SetRunConstants(run);
   run.Catalogue = MakeCatalogue(shop);
 }
 
@@ -57,18 +52,6 @@ Outcome Session::Drive(const std::function<void(quorven::Run&)>& step, std::stri
   }
 }
 
-Outcome Session::Play(std::string_view keys) {
-  // The same steps as the frame runs after loading the catalogue.
-  return Drive(
-      [](quorven::Run& r) {
-        ShowTitleScreen(r);
-        EnterFinances(r);
-        for (;;) {
-          ShowMainMenu(r);
-          ShowCategoryScreen(r);
-        }
-      },
-      keys);
-}
+Outcome Session::Play(std::string_view keys) { return Drive(RunScreens, keys); }
 
 }  // namespace quorven::testing

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/run_state.h"
+#include "run/run_state.h"
 #include "support/fake_host.h"
 
 namespace quorven::testing {

@@ -1,16 +1,14 @@
 // The watched run: a catalogue from a table and one step under a script.
 #include "support/watching_host.h"
 
-#include "frame/failure.h"
-#include "frame/run_program.h"
+#include "console/failure.h"
+#include "run/run_constants.h"
 
 namespace quorven::testing {
 
 WatchedRun::WatchedRun(const ShopSpec& shop) : run(host) {
   host.Screen = &run.Console;
-  run.SeparatorLine = std::string(79, '\xC4');
-  run.VersionText = kVersionText;
-  run.AuthorCredit = kAuthorCredit;
+  SetRunConstants(run);
   run.Catalogue = MakeCatalogue(shop);
 }
 

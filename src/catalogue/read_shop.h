@@ -1,0 +1,30 @@
+// Reading a shop's files, QUORVEN.CFG and then every category file, into a
+// catalogue, with each problem found told to a listener.
+#pragma once
+
+#include <filesystem>
+
+#include "catalogue/catalogue.h"
+#include "console/failure.h"
+
+namespace quorven {
+
+// Hears what the reading of a shop meets, in the order the files are read.
+class ShopListener {
+ public:
+  virtual ~ShopListener() = default;
+  // QUORVEN.CFG has been opened.
+  virtual void ConfigFileOpened() {}
+  // The file of that category (from 1) is about to be opened.
+  virtual void LoadingCategory(int /*category*/) {}
+  // A problem that would stop the program from starting. named_on is the line
+  // of QUORVEN.CFG that names a category file that cannot be found or read, and
+  // 0 for every other problem. The reading goes on after it, as far as it can,
+  // unless the listener throws.
+  virtual void Problem(const Failure& problem, int named_on) = 0;
+};
+
+// Fills the catalogue from the files in the folder.
+void ReadShop(const std::filesystem::path& folder, Catalogue& shop, ShopListener& listener);
+
+}  // namespace quorven

@@ -1,0 +1,99 @@
+// The console's writing rules: fit before write, the move at column 80, and the
+// scrolling of rows 1-24 under a fixed row 25.
+#include "console/console.h"
+
+#include "console/failure.h"
+
+namespace quorven {
+
+Cell Console::Blank() const {
+  return Cell{' ', static_cast<unsigned char>(text_color_), static_cast<unsigned char>(background_ % 8)};
+}
+
+void Console::ClearScreen() {
+  for (auto& row : cells_) row.fill(Blank());
+  row_ = 1;
+  column_ = 1;
+  ++version_;
+}
+
+void Console::MoveCursor(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns)
+    throw Failure(FailureKind::IllegalFunctionCall, "", "screen position out of range");
+  row_ = row;
+  column_ = column;
+  ++version_;
+}
+
+void Console::SetTextColor(int color) {
+  if (color < 0 || color > 31) throw Failure(FailureKind::IllegalFunctionCall, "", "text colour out of range");
+  text_color_ = color;
+}
+
+void Console::SetColors(int text, int background) {
+  if (text < 0 || text > 31 || background < 0 || background > 15)
+    throw Failure(FailureKind::IllegalFunctionCall, "", "colour out of range");
+  text_color_ = text;
+  background_ = background;
+}
+
+void Console::NextRow() {
+  column_ = 1;
+  if (row_ < kRows - 1) {
+    ++row_;
+    return;
+  }
+  // From row 24 or 25: rows 1-24 move up, row 24 comes in blank, row 25 stays.
+  for (int r = 0; r < kRows - 2; ++r) cells_[r] = cells_[r + 1];
+  cells_[kRows - 2].fill(Blank());
+  row_ = kRows - 1;
+}
+
+void Console::WriteLineEnd() {
+  NextRow();
+  ++version_;
+}
+
+void Console::PutChar(unsigned char c) {
+  cells_[row_ - 1][column_ - 1] =
+      Cell{c, static_cast<unsigned char>(text_color_), static_cast<unsigned char>(background_ % 8)};
+  if (column_ == kColumns)
+    NextRow();
+  else
+    ++column_;
+}
+
+void Console::WriteText(std::string_view text) {
+  if (column_ - 1 + static_cast<int>(text.size()) > kColumns) NextRow();
+  for (char c : text) PutChar(static_cast<unsigned char>(c));
+  ++version_;
+}
+
+void Console::RubOut() {
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = kColumns;
+  }
+  cells_[row_ - 1][column_ - 1] = Blank();
+  ++version_;
+}
+
+std::string Console::RowText(int row) const {
+  std::string text;
+  for (const Cell& cell : cells_[row - 1]) text += static_cast<char>(cell.Char);
+  return text;
+}
+
+void WriteAt(Console& screen, int row, int column, std::string_view text) {
+  screen.MoveCursor(row, column);
+  screen.WriteText(text);
+}
+
+void WriteLineAt(Console& screen, int row, int column, std::string_view text) {
+  WriteAt(screen, row, column, text);
+  screen.WriteLineEnd();
+}
+
+}  // namespace quorven

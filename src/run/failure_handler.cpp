@@ -1,0 +1,56 @@
+// The failure handler and its messages.
+#include "run/failure_handler.h"
+
+#include "console/keys.h"
+#include "console/line_input.h"
+
+namespace quorven {
+namespace {
+
+// A failure that trying again cannot mend: named with its file and reason.
+std::string PermanentFailureMessage(const Failure& failure) {
+  if (failure.File.empty()) return failure.Reason;
+  if (failure.Line > 0) return failure.File + " line " + std::to_string(failure.Line) + ": " + failure.Reason;
+  return failure.File + ": " + failure.Reason;
+}
+
+void ShowPrinterMessage(Run& run) {
+  Console& screen = run.Console;
+  screen.ClearScreen();
+  Beep(run.Host);
+  screen.WriteText("Please Check Printer");
+  screen.WriteLineEnd();
+  screen.WriteText("Press any key to Continue.");
+  screen.WriteLineEnd();
+  screen.WriteText("(Esc gives up printing; your purchases are kept.)");
+  screen.WriteLineEnd();
+}
+
+}  // namespace
+
+void EndWithMessage(Run& run, const std::string& message) { EndWithMessage(run, {std::string_view(message)}); }
+
+void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts) {
+  run.Console.ClearScreen();
+  Beep(run.Host);
+  for (std::string_view text : texts) run.Console.WriteText(text);
+  run.Console.WriteLineEnd();
+  throw RunEnded{1};
+}
+
+void HandleFailure(Run& run, const Failure& failure) {
+  switch (failure.Kind) {
+    case FailureKind::FileNotFound:
+      if (!run.ConfigFileOpened) EndWithMessage(run, "Cannot Find QUORVEN.CFG!");
+      // Three texts, so that a long name that does not fit after "Cannot Find " starts the next row.
+      EndWithMessage(run, {"Cannot Find ", run.Catalogue.CategoryFiles[run.LoadingCategory], "!"});
+    case FailureKind::PrinterTimeOut:
+      ShowPrinterMessage(run);
+      if (run.Host.ReadKey() == kKeyEscape) throw PrintingAbandoned{};
+      return;  // the print job is handed over again
+    default:
+      EndWithMessage(run, PermanentFailureMessage(failure));
+  }
+}
+
+}  // namespace quorven

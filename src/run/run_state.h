@@ -1,0 +1,54 @@
+// The state of one run, passed by reference to every screen and dialog.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "console/console.h"
+#include "console/host.h"
+#include "console/printer.h"
+#include "money/purchase_list.h"
+#include "run/run_end.h"
+
+namespace quorven {
+
+struct Run {
+  explicit Run(quorven::Host& host) : Host(host) {}
+
+  quorven::Console Console;
+  quorven::Host& Host;
+  quorven::Printer Printer;
+
+  // Set before loading, never changed afterwards.
+  std::string SeparatorLine;
+  std::string VersionText;
+  std::string AuthorCredit;
+
+  // The folder the shop's files are read from: the current one when run.
+  std::filesystem::path ShopFolder{"."};
+  quorven::Catalogue Catalogue;
+  bool ConfigFileOpened = false;
+  int LoadingCategory = 0;  // the category whose file is being opened
+
+  float Funds = 0;
+  bool ConverterUsed = false;
+
+  float CurrentCategory = 0;
+  float SelectionLimit = 0;
+  std::string SelectionAnswer;
+  float SelectionValue = 0;
+  bool DisplayRequested = false;
+  bool MainMenuActive = false;
+
+  // The split item lines of the category on show, numbered from 1.
+  std::array<std::string, kMaxItems + 1> ScreenItemNames;
+  std::array<std::string, kMaxItems + 1> ScreenItemPrices;
+  std::array<std::string, kMaxItems + 1> ScreenItemNotes;
+
+  quorven::PurchaseList PurchaseList;
+  bool PrinterOutput = false;
+};
+
+}  // namespace quorven

@@ -1,0 +1,105 @@
+// The category item screen: one category's items with their prices, and its answers.
+#include "screens/category_screen.h"
+
+#include "catalogue/item_line.h"
+#include "console/number_form.h"
+#include "screens/buy_item.h"
+#include "screens/command_bar.h"
+#include "screens/entry_list.h"
+#include "screens/money_line.h"
+#include "screens/read_selection.h"
+#include "screens/return_item.h"
+
+namespace quorven {
+namespace {
+
+void DrawHeader(Run& run, int category) {
+  Console& screen = run.Console;
+  screen.SetTextColor(run.Catalogue.ForeColor);
+  WriteLineAt(screen, 2, 1, run.SeparatorLine);
+  WriteLineAt(screen, 1, 2, "MENU:");
+  WriteLineAt(screen, 1, 40, "MONEY:");
+  WriteLineAt(screen, 22, 1, run.SeparatorLine);
+  screen.SetTextColor(run.Catalogue.AccentColor);
+  WriteLineAt(screen, 1, 8, run.Catalogue.CategoryNames[category]);
+  ShowMoneyLine(run);
+}
+
+// Up to 38 items: 1-9 from column 5, 10-19 from column 4, 20-38 from column 40,
+// so that hyphens, name fields of 24 and prices stand under each other.
+void DrawTwoColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  int row = kListFirstRow;
+  int column = 5;
+  for (int k = 1; k <= shown; ++k) {
+    screen.MoveCursor(row, column);
+    WriteEntryNumber(run, k);
+    screen.SetTextColor(run.Catalogue.AccentColor);
+    screen.WriteText(FormatTextField(22, run.ScreenItemNames[k]));
+    screen.SetTextColor(run.Catalogue.ForeColor);
+    screen.WriteText(run.ScreenItemPrices[k]);
+    screen.WriteLineEnd();
+    ++row;
+    if (k + 1 == 10) --column;
+    if (row > kListFirstRow + kListColumnRows - 1) {
+      row = kListFirstRow;
+      column = 40;
+    }
+  }
+}
+
+// More than 38 items: three columns; a name field of 12 (11 characters of the
+// name and a blank) and the first 8 characters of the price.
+void DrawThreeColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  for (int k = 1; k <= shown; ++k) {
+    EntryPlace place = WideEntryPlace(k);
+    screen.MoveCursor(place.Row, place.Column);
+    WriteEntryNumber(run, k);
+    screen.SetTextColor(run.Catalogue.AccentColor);
+    screen.WriteText(FormatTextField(9, run.ScreenItemNames[k]) + " ");
+    screen.SetTextColor(run.Catalogue.ForeColor);
+    screen.WriteText(FormatTextField(6, run.ScreenItemPrices[k]));
+  }
+}
+
+// Draws the whole screen and fills the item tables; returns the number of items
+// shown, those before the category's first empty item line.
+int DrawCategoryScreen(Run& run) {
+  int category = static_cast<int>(run.CurrentCategory);
+  run.Console.ClearScreen();
+  DrawCommandBar(run, CommandBar::CategoryScreen);
+  DrawHeader(run, category);
+  int shown = 0;
+  while (shown < kMaxItems && !run.Catalogue.Item(category, shown + 1).empty()) {
+    ++shown;
+    ItemParts parts = SplitItemLine(run.Catalogue.Item(category, shown));
+    run.ScreenItemNames[shown] = std::move(parts.Name);
+    run.ScreenItemPrices[shown] = std::move(parts.Price);
+    run.ScreenItemNotes[shown] = std::move(parts.Note);
+  }
+  if (shown > kTwoColumnEntries)
+    DrawThreeColumns(run, shown);
+  else
+    DrawTwoColumns(run, shown);
+  return shown;
+}
+
+}  // namespace
+
+CategoryChoice ShowCategoryScreen(Run& run) {
+  int shown = DrawCategoryScreen(run);
+  for (;;) {
+    run.SelectionLimit = static_cast<float>(shown);
+    ReadSelection(run, ReturnItem);
+    if (run.DisplayRequested) {
+      run.DisplayRequested = false;
+      return CategoryChoice::Purchases;
+    }
+    if (run.SelectionValue == 0) return CategoryChoice::MainMenu;
+    // The prompt hands back whole numbers only; the list is not redrawn.
+    BuyItem(run, static_cast<int>(run.SelectionValue));
+  }
+}
+
+}  // namespace quorven

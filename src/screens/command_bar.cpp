@@ -1,0 +1,22 @@
+// The command bars: black on ForeColor on row 25, 79 characters so nothing scrolls.
+#include "screens/command_bar.h"
+
+namespace quorven {
+namespace {
+
+constexpr const char* kMainMenuBar = " <Q>uit Program  <D>isplay/Print Purchases                                     ";
+constexpr const char* kCategoryBar = " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ";
+
+}  // namespace
+
+void DrawCommandBar(Run& run, CommandBar bar) {
+  Console& screen = run.Console;
+  int fore = run.Catalogue.ForeColor;
+  screen.MoveCursor(25, 1);
+  // The console shows a background of 8-15 as its dark colour, ForeColor - 8.
+  screen.SetColors(0, fore);
+  screen.WriteText(bar == CommandBar::MainMenu ? kMainMenuBar : kCategoryBar);
+  screen.SetColors(fore, 0);
+}
+
+}  // namespace quorven

@@ -1,0 +1,105 @@
+// The finances entry and the coin converter behind an entry of 0.
+#include "screens/finances.h"
+
+#include <optional>
+
+#include "console/line_input.h"
+#include "console/number_form.h"
+
+namespace quorven {
+namespace {
+
+constexpr int kEntryRow = 11;
+constexpr int kEntryColumn = 35;
+constexpr int kCoinRow = 15;
+constexpr int kPromptColumn = 25;
+
+struct Coin {
+  const char* Prompt;  // its trailing blanks wipe the prompt and count before it
+  int EntryColumn;
+};
+
+// In the order the converter asks for them.
+constexpr Coin kCoins[] = {
+    {"Enter Amount of Platinum Pieces:", 58},        {"Enter Amount of Gold Pieces:            ", 54},
+    {"Enter Amount of Electrum Pieces:       ", 59}, {"Enter Amount of Silver Pieces:         ", 57},
+    {"Enter Amount of Copper Pieces:         ", 57},
+};
+
+// An amount or count as typed, stored in single precision; nothing when it is
+// negative or lies beyond the single-precision range.
+std::optional<float> ReadAmount(Run& run, int row, int column) {
+  run.Console.SetTextColor(run.Catalogue.AccentColor);
+  run.Console.MoveCursor(row, column);
+  std::optional<float> amount = ToSingle(ReadNumberEntry(run.Console, run.Host));
+  if (amount && *amount < 0) return std::nullopt;
+  return amount;
+}
+
+// One coin's count folded into the total, formed in extended precision and
+// rounded once; nothing when the total leaves the single-precision range.
+std::optional<float> Fold(int coin, float count, float funds) {
+  long double n = count;
+  switch (coin) {
+    case 0:
+      return ToSingle(n * 5);  // platinum replaces whatever was there
+    case 1:
+      return ToSingle(n + funds);
+    case 2:
+      return ToSingle(n / 2 + funds);
+    case 3:
+      return ToSingle(n / 20 + funds);
+    default:
+      return ToSingle(n / 200 + funds);
+  }
+}
+
+}  // namespace
+
+void EnterFinances(Run& run) {
+  Console& screen = run.Console;
+  screen.ClearScreen();
+  screen.SetTextColor(run.Catalogue.ForeColor);
+  WriteAt(screen, 8, kPromptColumn, "Please Enter Present Finances");
+  WriteAt(screen, 9, kPromptColumn, "Press 0 for AD&D Converter   ");
+  WriteAt(screen, kEntryRow, kPromptColumn, "FINANCES:");
+  std::optional<float> amount;
+  while (!(amount = ReadAmount(run, kEntryRow, kEntryColumn))) ShowInvalidEntry(run);
+  run.Funds = *amount;
+  screen.SetTextColor(run.Catalogue.ForeColor);
+  if (run.Funds == 0) {
+    RunCoinConverter(run);
+    run.ConverterUsed = true;
+  }
+}
+
+void RunCoinConverter(Run& run) {
+  Console& screen = run.Console;
+  screen.MoveCursor(12, 1);
+  screen.WriteText(run.SeparatorLine);
+  WriteAt(screen, 13, kPromptColumn, "AD&D Gold Piece Converter");
+  for (int coin = 0; coin < 5; ++coin) {
+    screen.SetTextColor(run.Catalogue.ForeColor);
+    WriteAt(screen, kCoinRow, kPromptColumn, kCoins[coin].Prompt);
+    for (;;) {
+      std::optional<float> count = ReadAmount(run, kCoinRow, kCoins[coin].EntryColumn);
+      std::optional<float> total = count ? Fold(coin, *count, run.Funds) : std::nullopt;
+      if (total) {
+        run.Funds = *total;
+        break;
+      }
+      ShowInvalidEntry(run);
+    }
+  }
+}
+
+void ShowInvalidEntry(Run& run) {
+  Console& screen = run.Console;
+  Beep(run.Host);
+  WriteAt(screen, 23, 35, "INVALID");
+  run.Host.Pause(PauseLength::Short);
+  WriteAt(screen, 23, 35, "       ");
+  WriteAt(screen, kEntryRow, kEntryColumn, "            ");
+}
+
+}  // namespace quorven

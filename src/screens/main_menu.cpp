@@ -1,0 +1,85 @@
+// The main menu: the categories by number.
+#include "screens/main_menu.h"
+
+#include "console/number_form.h"
+#include "screens/command_bar.h"
+#include "screens/entry_list.h"
+#include "screens/read_selection.h"
+#include "screens/return_item.h"
+
+namespace quorven {
+namespace {
+
+void DrawHeader(Run& run) {
+  Console& screen = run.Console;
+  screen.SetTextColor(run.Catalogue.ForeColor);
+  WriteLineAt(screen, 1, 36, "MAIN MENU");
+  WriteLineAt(screen, 2, 1, run.SeparatorLine);
+  WriteLineAt(screen, 22, 1, run.SeparatorLine);
+  WriteLineAt(screen, 1, 2, "Quorven.exe");
+  WriteLineAt(screen, 1, 66, "Version:");
+  screen.SetTextColor(run.Catalogue.AccentColor);
+  WriteLineAt(screen, 1, 75, run.VersionText);
+}
+
+// Up to 38 categories: from row 3, column 10, every second row for fewer than
+// 21 categories, then column 40; titles whole.
+void DrawTwoColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  const Catalogue& shop = run.Catalogue;
+  int step = shop.CategoryCount < 21 ? 2 : 1;
+  int row = kListFirstRow;
+  int column = 10;
+  for (int n = 1; n <= shown; ++n) {
+    screen.MoveCursor(row, column);
+    WriteEntryNumber(run, n);
+    screen.SetTextColor(shop.AccentColor);
+    screen.WriteText(shop.CategoryNames[n]);
+    screen.WriteLineEnd();
+    row += step;
+    if (row > kListFirstRow + kListColumnRows - 1) {
+      row = kListFirstRow;
+      column = 40;
+    }
+  }
+}
+
+// More than 38 categories: three columns, titles cut to 20 characters.
+void DrawThreeColumns(Run& run, int shown) {
+  Console& screen = run.Console;
+  for (int n = 1; n <= shown; ++n) {
+    EntryPlace place = WideEntryPlace(n);
+    screen.MoveCursor(place.Row, place.Column);
+    WriteEntryNumber(run, n);
+    screen.SetTextColor(run.Catalogue.AccentColor);
+    screen.WriteText(FormatTextField(18, run.Catalogue.CategoryNames[n]));
+  }
+}
+
+// The list ends at the first empty title; returns the number of entries shown.
+int DrawCategoryList(Run& run) {
+  int shown = 0;
+  while (shown < kMaxCategories && !run.Catalogue.CategoryNames[shown + 1].empty()) ++shown;
+  if (shown > kTwoColumnEntries)
+    DrawThreeColumns(run, shown);
+  else
+    DrawTwoColumns(run, shown);
+  return shown;
+}
+
+}  // namespace
+
+MainMenuChoice ShowMainMenu(Run& run) {
+  run.Console.ClearScreen();
+  DrawCommandBar(run, CommandBar::MainMenu);
+  run.MainMenuActive = true;
+  DrawHeader(run);
+  run.SelectionLimit = static_cast<float>(DrawCategoryList(run));
+  ReadSelection(run, ReturnItem);
+  if (run.SelectionValue == 0) return MainMenuChoice::Purchases;
+  run.CurrentCategory = run.SelectionValue;
+  run.MainMenuActive = false;
+  return MainMenuChoice::Category;
+}
+
+}  // namespace quorven

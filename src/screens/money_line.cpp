@@ -1,0 +1,23 @@
+// The money line: Funds with three decimals after "MONEY:" on row 1.
+#include "screens/money_line.h"
+
+#include <cmath>
+
+#include "console/number_form.h"
+
+namespace quorven {
+
+void ShowMoneyLine(Run& run) {
+  Console& screen = run.Console;
+  screen.SetTextColor(run.Catalogue.AccentColor);
+  screen.MoveCursor(1, 47);
+  // One digit place per power of ten above 9; the quotient stays in single
+  // precision. The finiteness test only guards the loop itself.
+  int places = 1;
+  for (float w = run.Funds; w > 9 && std::isfinite(w); w = w / 10) ++places;
+  screen.WriteText(FormatNumberField(places, run.Funds));
+  screen.WriteText("     ");  // wipes the end of a longer amount shown before
+  screen.SetTextColor(run.Catalogue.ForeColor);
+}
+
+}  // namespace quorven

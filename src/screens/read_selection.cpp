@@ -1,0 +1,61 @@
+// The selection prompt: reads answers on row 23 until one its caller can use.
+#include "screens/read_selection.h"
+
+#include "console/failure.h"
+#include "console/line_input.h"
+#include "console/number_form.h"
+#include "screens/farewell_screen.h"
+#include "screens/prompt_row.h"
+
+namespace quorven {
+namespace {
+
+void WriteLabel(Run& run) {
+  run.Console.SetTextColor(run.Catalogue.ForeColor);
+  run.Console.MoveCursor(kPromptRow, kPromptLabelColumn);
+  run.Console.WriteText("INPUT SELECTION:");
+  run.Console.WriteLineEnd();
+}
+
+}  // namespace
+
+void ReadSelection(Run& run, ReturnDialog return_dialog) {
+  Console& screen = run.Console;
+  WriteLabel(run);
+  for (;;) {
+    screen.SetTextColor(run.Catalogue.AccentColor);
+    screen.MoveCursor(kPromptRow, kPromptAnswerColumn);
+    run.SelectionAnswer = FirstField(ReadLine(screen, run.Host));
+    screen.MoveCursor(kPromptRow, kPromptAnswerColumn);
+    screen.WriteText("   ");
+    screen.WriteLineEnd();
+
+    const std::string& answer = run.SelectionAnswer;
+    // Every caller uses the value as an entry number, so it is made whole here:
+    // 2.6 names entry 3, and anything up to a half names none.
+    long double value = NearestWhole(NumberFromText(answer));
+    if (answer == "D" || answer == "d") {
+      run.DisplayRequested = true;
+      run.SelectionValue = 0;
+      return;
+    }
+    if (answer == "Q" || answer == "q") {
+      ShowFarewellScreen(run);
+      throw RunEnded{0};
+    }
+    if (answer == "R" || answer == "r") {
+      return_dialog(run);
+      WriteLabel(run);
+      continue;
+    }
+    if (!(value >= 0 && value <= run.SelectionLimit) || (!answer.empty() && value == 0)) {
+      Beep(run.Host);
+      continue;
+    }
+    run.DisplayRequested = false;
+    run.SelectionValue = static_cast<float>(value);
+    return;
+  }
+}
+
+}  // namespace quorven

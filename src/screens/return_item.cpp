@@ -1,0 +1,93 @@
+// The return dialog on row 23 of the category screen.
+#include "screens/return_item.h"
+
+#include <optional>
+
+#include "catalogue/item_line.h"
+#include "console/line_input.h"
+#include "console/number_form.h"
+#include "screens/dialog_row.h"
+#include "screens/money_line.h"
+#include "screens/prompt_row.h"
+#include "screens/read_selection.h"
+
+namespace quorven {
+namespace {
+
+void BlankReturnLabel(Run& run) {
+  run.Console.MoveCursor(kPromptRow, kReturnLabelColumn);
+  run.Console.WriteText(std::string(15, ' '));
+}
+
+void RefuseReturn(Run& run, std::string_view message) {
+  ShowDialogMessage(run, message, PauseLength::Long);
+  BlankReturnLabel(run);
+}
+
+// The chosen item's name, straight from its item line.
+std::string ReturnedItemName(const Run& run, int item) {
+  const Catalogue& shop = run.Catalogue;
+  const long double category = NearestWhole(run.CurrentCategory);
+  if (category >= 1 && category < static_cast<long double>(shop.ItemTable.size()))
+    return ItemName(shop.Item(static_cast<int>(category), item));
+  return run.ScreenItemNames[item];  // the same text, split when the screen was drawn
+}
+
+}  // namespace
+
+void ReturnItem(Run& run) {
+  if (run.MainMenuActive) return;
+  Console& screen = run.Console;
+  const Catalogue& shop = run.Catalogue;
+  screen.SetTextColor(shop.ForeColor);
+  screen.MoveCursor(kPromptRow, kReturnLabelColumn);
+  screen.WriteText("ITEM RETURN -->");
+
+  ReadSelection(run, ReturnItem);
+  const long double chosen = NearestWhole(run.SelectionValue);
+  // An empty answer or "D" names no item: the dialog ends with nothing changed.
+  if (chosen < 1 || chosen > kMaxItems) {
+    screen.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
+    BlankReturnLabel(run);
+    return;
+  }
+  const int item = static_cast<int>(chosen);
+
+  const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
+  if (returned && *returned == 0) {
+    BlankReturnLabel(run);
+    return;
+  }
+
+  const RecordSearch search = FindPurchaseRecord(run.PurchaseList, ReturnedItemName(run, item), run.CurrentCategory);
+  if (!search.Found) {
+    RefuseReturn(run, "NOT PURCHASED   ");
+    return;
+  }
+  PurchaseRecord& record = run.PurchaseList.Slot(search.Slot);
+  if (!returned || record.Quantity < *returned) {
+    RefuseReturn(run, "  TOO MANY!     ");
+    return;
+  }
+
+  const long double price = NumberFromText(run.ScreenItemPrices[item]);
+  const std::optional<float> refund = ToSingle(price * *returned);
+  std::optional<float> funds;
+  if (refund) funds = ToSingle(static_cast<long double>(*refund) + run.Funds);
+  const std::optional<float> remaining = ToSingle(static_cast<long double>(record.Quantity) - *returned);
+  // A refund, a new Funds or a quantity too large to hold: refused like too many.
+  if (!funds || !remaining) {
+    RefuseReturn(run, "  TOO MANY!     ");
+    return;
+  }
+
+  run.Funds = *funds;
+  if (*remaining != 0)
+    record.Quantity = *remaining;
+  else
+    RemovePurchaseRecord(run.PurchaseList, search.Slot);
+  BlankReturnLabel(run);
+  ShowMoneyLine(run);
+}
+
+}  // namespace quorven

@@ -1,0 +1,117 @@
+// The selection prompt: which answers it takes, which it refuses, and its row.
+#include "screens/read_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/return_item.h"
+#include "support/screen_check.h"
+#include "support/session.h"
+
+namespace quorven {
+namespace {
+
+using testing::HasText;
+using testing::Session;
+using testing::ShopSpec;
+using testing::Stop;
+
+constexpr int kFore = 10;
+constexpr int kAccent = 13;
+
+// The prompt as the screens ask it, with the return dialog behind "R".
+void ReadAnswer(Run& run) { ReadSelection(run, ReturnItem); }
+
+Session& Prompt(Session& s, float limit) {
+  s.run.Catalogue.ForeColor = kFore;
+  s.run.Catalogue.AccentColor = kAccent;
+  s.run.SelectionLimit = limit;
+  return s;
+}
+
+TEST(ReadSelection, RefusedAnswersRingTheBellAndAreReadAgain) {
+  for (const char* answer : {"0", "X", "Dd", "quit", "-1", "d ", "q ", "r ", "6", "5.5", "0.4", "0.5", "-0.4", "00",
+                             "1e39", "\"1\"", "&H6"}) {
+    Session s;
+    Prompt(s, 5);
+    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::OutOfKeys) << answer;
+    EXPECT_EQ(s.host.Bells, 1) << answer;
+    EXPECT_EQ(s.Screen().CursorRow(), 23) << answer;
+    EXPECT_EQ(s.Screen().CursorColumn(), 49) << answer;
+  }
+}
+
+TEST(ReadSelection, NumbersAreTakenByTheirLeadingNumberMadeWhole) {
+  struct Case {
+    const char* Answer;
+    float Value;
+  };
+  for (Case c : {Case{"1", 1}, Case{"5", 5}, Case{"3x", 3}, Case{"3 ", 3}, Case{"3,9", 3}, Case{"  4", 4},
+                 Case{"2.6", 3}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"0.6", 1}, Case{"5.4", 5}, Case{"4.5", 4},
+                 Case{"&H5", 5}, Case{"1e0", 1}, Case{"", 0}}) {
+    Session s;
+    Prompt(s, 5);
+    s.run.DisplayRequested = true;  // from an earlier answer
+    EXPECT_EQ(s.Drive(ReadAnswer, std::string(c.Answer) + "\r").How, Stop::Returned) << c.Answer;
+    EXPECT_EQ(s.run.SelectionValue, c.Value) << c.Answer;
+    EXPECT_FALSE(s.run.DisplayRequested) << c.Answer;
+    EXPECT_EQ(s.host.Bells, 0) << c.Answer;
+  }
+}
+
+TEST(ReadSelection, DisplayIsHandedBackFlagged) {
+  for (const char* answer : {"D", "d", " d", "d,x"}) {
+    Session s;
+    Prompt(s, 5);
+    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::Returned) << answer;
+    EXPECT_TRUE(s.run.DisplayRequested) << answer;
+    EXPECT_EQ(s.run.SelectionValue, 0) << answer;
+  }
+}
+
+TEST(ReadSelection, QuitShowsTheFarewellAndEndsTheRun) {
+  for (const char* answer : {"Q", "q", " q"}) {
+    Session s;
+    Prompt(s, 5);
+    testing::Outcome end = s.Drive(ReadAnswer, std::string(answer) + "\r");
+    EXPECT_EQ(end.How, Stop::Ended) << answer;
+    EXPECT_EQ(end.ExitStatus, 0);
+    EXPECT_TRUE(HasText(s.Screen(), 3, 1, "Thank You for Using QUORVEN!")) << answer;
+  }
+}
+
+TEST(ReadSelection, WithNoEntriesOnlyTheLettersAndEnterPass) {
+  for (const char* answer : {"1", "0.6"}) {
+    Session s;
+    Prompt(s, 0);
+    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::OutOfKeys);
+    EXPECT_EQ(s.host.Bells, 1);
+  }
+  Session s;
+  Prompt(s, 0);
+  EXPECT_EQ(s.Drive(ReadAnswer, "0.4\r\r").How, Stop::Returned);
+  EXPECT_EQ(s.host.Bells, 1);
+  EXPECT_EQ(s.run.SelectionValue, 0);
+}
+
+TEST(ReadSelection, LabelAtColumn32AndTheAnswerFrom49) {
+  Session s;
+  Prompt(s, 5);
+  EXPECT_EQ(s.Drive(ReadAnswer, "12345\r").How, Stop::OutOfKeys);
+  const Console& screen = s.Screen();
+  EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
+  // Three blanks over the start of the refused answer; its rest stays.
+  EXPECT_TRUE(HasText(screen, 23, 49, "   45", kAccent, 0));
+  EXPECT_EQ(screen.TextColor(), kAccent);
+
+  // The answer being typed is echoed in AccentColor.
+  Session typing;
+  Prompt(typing, 5);
+  typing.Drive(ReadAnswer, "2x");
+  EXPECT_TRUE(HasText(typing.Screen(), 23, 49, "2x", kAccent, 0));
+  EXPECT_EQ(typing.Screen().CursorColumn(), 51);
+}
+
+}  // namespace
+}  // namespace quorven

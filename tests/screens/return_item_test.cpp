@@ -1,0 +1,200 @@
+// The return dialog: partial and whole returns, the refusals, the nested prompt.
+#include "screens/return_item.h"
+
+#include <gtest/gtest.h>
+
+#include "screens/buy_item.h"
+#include "support/screen_check.h"
+#include "support/watching_host.h"
+
+namespace quorven {
+namespace {
+
+using testing::HasText;
+using testing::Stop;
+using testing::WatchedRun;
+
+constexpr int kFore = 3;
+constexpr int kAccent = 14;
+
+testing::ShopSpec Shop() {
+  testing::ShopSpec shop;
+  shop.ForeColor = kFore;
+  shop.AccentColor = kAccent;
+  shop.Categories = {
+      {"Tools", {"Rope=1", "Rope, silk=10", "Lantern=2.5", "Torch=.5", "Gem=3e38"}},
+      {"Camp", {"Rope=3"}},
+  };
+  return shop;
+}
+
+enum Item { kRope = 1, kSilkRope, kLantern, kTorch, kGem };
+
+class ReturnItemTest : public ::testing::Test {
+ protected:
+  ReturnItemTest() : shop_(Shop()) {
+    shop_.ShowCategory(1);
+    run().Funds = 10;
+  }
+
+  testing::Outcome Return(std::string_view keys) { return shop_.Drive(ReturnItem, keys); }
+  quorven::Run& run() { return shop_.run; }
+  std::vector<PurchaseRecord>& records() { return shop_.run.PurchaseList.Records; }
+  bool LabelBlanked() { return HasText(run().Console, 23, 1, std::string(15, ' ')); }
+
+  WatchedRun shop_;
+};
+
+TEST_F(ReturnItemTest, PartOfTheQuantityStaysInItsSlot) {
+  records() = {{5, "Rope", 1}, {1, "Torch", 1}};
+  ASSERT_EQ(Return("1\r2\r").How, Stop::Returned);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{3, "Rope", 1}, {1, "Torch", 1}}));
+  EXPECT_EQ(run().Funds, 12.0f);
+  EXPECT_TRUE(HasText(run().Console, 23, 32, "NUMBER RETURNED:", kFore));
+  EXPECT_TRUE(LabelBlanked());
+  EXPECT_EQ(shop_.host.Bells, 0);
+}
+
+TEST_F(ReturnItemTest, DialogLabelsWhileAsking) {
+  records() = {{5, "Rope", 1}};
+  std::vector<Console> seen;
+  shop_.host.BeforeKey = [&] { seen.push_back(run().Console); };
+  Return("1\r2\r");
+  // The first key is read at the item prompt, the third at the number prompt.
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_TRUE(HasText(seen[0], 23, 1, "ITEM RETURN -->", kFore));
+  EXPECT_TRUE(HasText(seen[0], 23, 32, "INPUT SELECTION:", kFore));
+  EXPECT_TRUE(HasText(seen[2], 23, 1, "ITEM RETURN -->", kFore));
+  EXPECT_TRUE(HasText(seen[2], 23, 32, "NUMBER RETURNED:", kFore));
+  EXPECT_EQ(seen[2].CursorRow(), 23);
+  EXPECT_EQ(seen[2].CursorColumn(), 49);
+}
+
+TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
+  records() = {{1, "Lantern", 1}, {5, "Rope", 1}, {2, "Torch", 1}, {3, "Rope", 2}};
+  ASSERT_EQ(Return("1\r5\r").How, Stop::Returned);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{1, "Lantern", 1}, {2, "Torch", 1}, {3, "Rope", 2}}));
+  EXPECT_EQ(run().Funds, 15.0f);
+  EXPECT_TRUE(LabelBlanked());
+
+  // Bought again, the item gets a new record at the end of the list.
+  shop_.Drive([](quorven::Run& r) { BuyItem(r, kRope); }, "4\r");
+  EXPECT_EQ(records().back(), (PurchaseRecord{4, "Rope", 1}));
+  EXPECT_EQ(records().size(), 4u);
+}
+
+TEST_F(ReturnItemTest, RemovalWorksBeyondTheFirstHundredRecords) {
+  for (int i = 1; i <= 150; ++i) records().push_back({1, "Item " + std::to_string(i), 9});
+  records()[119] = {2, "Torch", 1};
+  std::vector<PurchaseRecord> expected = records();
+  expected.erase(expected.begin() + 119);
+  ASSERT_EQ(Return("4\r2\r").How, Stop::Returned);
+  EXPECT_EQ(records(), expected);
+  EXPECT_EQ(run().Funds, 11.0f);
+}
+
+TEST_F(ReturnItemTest, RefusalsChangeNothing) {
+  struct Case {
+    const char* what;
+    std::vector<PurchaseRecord> before;
+    float funds;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"never bought", {{2, "Torch", 1}}, 10, "1\r1\r", "NOT PURCHASED   "},
+      {"only a longer name bought", {{2, "Rope, silk", 1}}, 10, "1\r1\r", "NOT PURCHASED   "},
+      {"only bought in another category", {{2, "Rope", 2}}, 10, "1\r1\r", "NOT PURCHASED   "},
+      {"more than bought", {{2, "Rope", 1}}, 10, "1\r3\r", "  TOO MANY!     "},
+      {"refund beyond the range", {{2, "Gem", 1}}, 10, "5\r2\r", "  TOO MANY!     "},
+      {"new Funds beyond the range", {{1, "Gem", 1}}, 1e38f, "5\r1\r", "  TOO MANY!     "},
+      {"number beyond the range", {{2, "Rope", 1}}, 10, "1\r-1e39\r", "  TOO MANY!     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchedRun shop(Shop());
+    shop.ShowCategory(1);
+    shop.run.Funds = c.funds;
+    shop.run.PurchaseList.Records = c.before;
+    ASSERT_EQ(shop.Drive(ReturnItem, c.keys).How, Stop::Returned);
+    EXPECT_EQ(shop.host.Bells, 1);
+    ASSERT_EQ(shop.host.Pauses, std::vector<PauseLength>{PauseLength::Long});
+    EXPECT_TRUE(HasText(shop.host.AtPauses[0], 23, 32, c.message, kFore));
+    // The message stays until the prompt's label covers it; the dialog's label goes.
+    EXPECT_TRUE(HasText(shop.run.Console, 23, 32, c.message));
+    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' ')));
+    EXPECT_EQ(shop.run.PurchaseList.Records, c.before);
+    EXPECT_EQ(shop.run.Funds, c.funds);
+  }
+}
+
+TEST_F(ReturnItemTest, NegativeNumberReturnedTakesMoneyAndRaisesTheQuantity) {
+  records() = {{3, "Lantern", 1}};
+  ASSERT_EQ(Return("3\r-2\r").How, Stop::Returned);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Lantern", 1}}));
+  EXPECT_EQ(run().Funds, 5.0f);
+}
+
+TEST_F(ReturnItemTest, FractionalQuantitiesReturnExactly) {
+  records() = {{2.5f, "Torch", 1}};
+  Return("4\r.5\r");
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{2, "Torch", 1}}));
+  EXPECT_EQ(run().Funds, 10.25f);
+}
+
+TEST_F(ReturnItemTest, NoNumberReturnedEndsTheDialog) {
+  records() = {{3, "Rope", 1}};
+  for (const char* keys : {"1\r\r", "1\r0\r", "1\rnone\r"}) {
+    SCOPED_TRACE(keys);
+    ASSERT_EQ(Return(keys).How, Stop::Returned);
+    EXPECT_TRUE(LabelBlanked());
+  }
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
+  EXPECT_EQ(run().Funds, 10.0f);
+  EXPECT_EQ(shop_.host.Bells, 0);
+}
+
+TEST(ReturnItem, NoItemNamedEndsTheDialogAtOnce) {
+  for (const char* answer : {"\r", "D\r", "d\r"}) {
+    SCOPED_TRACE(answer);
+    WatchedRun shop(Shop());
+    shop.ShowCategory(1);
+    shop.run.Funds = 10;
+    shop.run.PurchaseList.Records = {{3, "Rope", 1}};
+    ASSERT_EQ(shop.Drive(ReturnItem, std::string(answer) + "1\r").How, Stop::Returned);
+    // The number returned is not asked for: its keys are still waiting.
+    EXPECT_EQ(shop.host.KeysLeft(), 2u);
+    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' '), kFore));
+    EXPECT_TRUE(HasText(shop.run.Console, 23, 32, "INPUT SELECTION:"));
+    EXPECT_EQ(shop.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
+    EXPECT_EQ(shop.run.Funds, 10.0f);
+    EXPECT_EQ(shop.host.Bells, 0);
+  }
+}
+
+TEST_F(ReturnItemTest, ReturnInsideReturnRunsToItsEndFirst) {
+  records() = {{5, "Rope", 1}, {2, "Torch", 1}};
+  // "R" at the item prompt: a second dialog returns the torches, then the first
+  // dialog's prompt is asked again and returns one rope.
+  ASSERT_EQ(Return("R\r4\r2\r1\r1\r").How, Stop::Returned);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{4, "Rope", 1}}));
+  EXPECT_EQ(run().Funds, 12.0f);
+  EXPECT_EQ(shop_.host.KeysLeft(), 0u);
+}
+
+TEST_F(ReturnItemTest, QuitInsideTheDialogEndsTheRun) {
+  records() = {{5, "Rope", 1}};
+  EXPECT_EQ(Return("q\r").How, Stop::Ended);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Rope", 1}}));
+}
+
+TEST_F(ReturnItemTest, DoesNothingOnTheMainMenu) {
+  records() = {{5, "Rope", 1}};
+  run().MainMenuActive = true;
+  ASSERT_EQ(Return("1\r1\r").How, Stop::Returned);
+  EXPECT_EQ(shop_.host.KeysLeft(), 4u);
+  EXPECT_TRUE(testing::RowIs(run().Console, 23, ""));
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Rope", 1}}));
+}
+
+}  // namespace
+}  // namespace quorven
