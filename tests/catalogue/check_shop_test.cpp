@@ -53,9 +53,9 @@ TEST(CheckShop, EveryProblemWithItsFileAndLine) {
                                     "QUORVEN.CFG:9: line longer than 255 characters",
                                     "QUORVEN.CFG:1: text colour 16 is outside 0 to 15",
                                     "QUORVEN.CFG:2: accent colour 40 is outside 0 to 31",
-                                    "QUORVEN.CFG:5: empty file name",
                                     "WEAPONS.DAT:3: item line has no \"=\"",
                                     "WEAPONS.DAT:5: item line has \"^\" before \"=\"",
+                                    "QUORVEN.CFG:5: empty file name",  // when its category is reached
                                     "QUORVEN.CFG:6: MISSING.DAT: not found",
                                     "QUORVEN.CFG:7: FOLDER.DAT: is a directory",
                                     "GEAR.DAT:11: line longer than 255 characters",
