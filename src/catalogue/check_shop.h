@@ -1,5 +1,5 @@
-// The shop checker for catalogue writers: reads a shop's files as the loader
-// does, but goes on after each problem and lists them all.
+// The shop checker for catalogue writers: reads a shop's files with the
+// loader's walk, but goes on after each problem and lists them all.
 #pragma once
 
 #include <filesystem>

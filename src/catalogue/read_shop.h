@@ -24,7 +24,10 @@ class ShopListener {
   virtual void Problem(const Failure& problem, int named_on) = 0;
 };
 
-// Fills the catalogue from the files in the folder.
+// Fills the catalogue from the files in the folder, telling the listener each
+// problem in the order the files are read; the catalogue is whole only when none
+// was told. After a problem the reading goes on only where what follows can be
+// read for itself: an unreadable name or line is skipped, never taken as empty.
 void ReadShop(const std::filesystem::path& folder, Catalogue& shop, ShopListener& listener);
 
 }  // namespace quorven

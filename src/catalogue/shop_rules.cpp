@@ -5,7 +5,7 @@
 
 namespace quorven {
 
-int ColourFromField(const std::string& field) {
+int ColorFromField(const std::string& field) {
   std::string digits = field.size() > 7 ? field.substr(7, 2) : std::string();
   return static_cast<int>(NearestWhole(NumberFromText(digits)));
 }

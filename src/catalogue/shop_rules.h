@@ -12,7 +12,7 @@ inline constexpr int kHighestAccentColor = 31;  // 16-31 blink
 
 // The number in characters 8 and 9 of a colour field; a shorter field gives what
 // its 8th character says, or 0.
-int ColourFromField(const std::string& field);
+int ColorFromField(const std::string& field);
 
 // Why an item line that the category screen offers cannot be split into a name
 // and a price ("item line has no ..."); empty when it can.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ std::vector<std::string> ProblemLines(const ShopFolder& shop) {
   std::vector<std::string> lines;
   for (const Problem& problem : CheckShop(shop.Path())) lines.push_back(ProblemLine(problem));
   return lines;
+}
+
+// The problem start-up ends with, as --check would print it; nothing when the shop loads.
+std::optional<Failure> StartUpFailure(const ShopFolder& shop) {
+  FakeHost host;
+  quorven::Run run(host);
+  run.ShopFolder = shop.Path();
+  try {
+    LoadCatalogue(run);
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> Numbered(const std::string& prefix, int count) {
@@ -53,9 +67,9 @@ TEST(CheckShop, EveryProblemWithItsFileAndLine) {
                                     "QUORVEN.CFG:9: line longer than 255 characters",
                                     "QUORVEN.CFG:1: text colour 16 is outside 0 to 15",
                                     "QUORVEN.CFG:2: accent colour 40 is outside 0 to 31",
-                                    "QUORVEN.CFG:5: empty file name",
                                     "WEAPONS.DAT:3: item line has no \"=\"",
                                     "WEAPONS.DAT:5: item line has \"^\" before \"=\"",
+                                    "QUORVEN.CFG:5: empty file name",  // when its category is reached
                                     "QUORVEN.CFG:6: MISSING.DAT: not found",
                                     "QUORVEN.CFG:7: FOLDER.DAT: is a directory",
                                     "GEAR.DAT:11: line longer than 255 characters",
@@ -72,6 +86,11 @@ TEST(CheckShop, ConfigurationMissingOrWithoutCategories) {
   EXPECT_EQ(ProblemLines(header_only),
             std::vector<std::string>{"QUORVEN.CFG: no category file (needs at least 4 lines)"});
 
+  ShopFolder two_lines;  // its end before line 3 is no second problem
+  two_lines.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14"});
+  EXPECT_EQ(ProblemLines(two_lines),
+            std::vector<std::string>{"QUORVEN.CFG: no category file (needs at least 4 lines)"});
+
   ShopFolder too_many;
   std::vector<std::string> names = Numbered("CAT", 51);
   too_many.WriteConfig(names);
@@ -85,6 +104,90 @@ TEST(CheckShop, ControlCharactersOfTheFilesAreNotPrinted) {
                                 "2J\x82.DAT",
                                 0, "not found"}),
             "?2J?.DAT: not found");
+}
+
+// Start-up stops at the first problem the checker lists, and the checker lists
+// the rest in the order the files are read, none of them following from another.
+TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
+  const std::string long_line(256, 'x');
+  struct Case {
+    const char* Name;
+    std::function<void(const ShopFolder&)> Write;
+    FailureKind Kind;
+    std::vector<std::string> Problems;
+  };
+  const Case cases[] = {
+      {"every line is read before the offered items are split; a long one does not end them",
+       [&](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.WriteLines("A.DAT", {"A", "Torch", long_line, "Club", "", "never offered"});
+       },
+       FailureKind::CatalogueFormat,
+       {"A.DAT:3: line longer than 255 characters", "A.DAT:2: item line has no \"=\"",
+        "A.DAT:4: item line has no \"=\""}},
+      {"a 51st line is told before the offered items",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         std::vector<std::string> lines = Numbered("Rope=", 51);
+         lines[0] = "Net^x=2";
+         lines.insert(lines.begin(), "A");
+         s.WriteLines("A.DAT", lines);
+       },
+       FailureKind::CatalogueFormat,
+       {"A.DAT:52: more than 50 item lines", "A.DAT:2: item line has \"^\" before \"=\""}},
+      {"an empty name is refused when its category is reached",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT", "", "LOST.DAT"});
+         s.WriteLines("A.DAT", {"A", "Torch"});
+       },
+       FailureKind::CatalogueFormat,
+       {"A.DAT:2: item line has no \"=\"", "QUORVEN.CFG:5: empty file name", "QUORVEN.CFG:6: LOST.DAT: not found"}},
+      {"a missing file is told on the line naming it",
+       [](const ShopFolder& s) {
+         s.WriteConfig({"LOST.DAT", "A.DAT"});
+         s.WriteLines("A.DAT", {"A", "Torch"});
+       },
+       FailureKind::FileNotFound,
+       {"QUORVEN.CFG:4: LOST.DAT: not found", "A.DAT:2: item line has no \"=\""}},
+      {"a name too long is told once, and the reading goes on",
+       [](const ShopFolder& s) {
+         s.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14", "x", "\"" + std::string(200, 'q'),
+                                      std::string(100, 'r') + "\"", "LOST.DAT"});
+       },
+       FailureKind::CatalogueFormat,
+       {"QUORVEN.CFG:4: field longer than 255 characters", "QUORVEN.CFG: file ends before category file name 3",
+        "QUORVEN.CFG:6: LOST.DAT: not found"}},
+      {"the end of the file is looked for before line 3, not before a colour",
+       [](const ShopFolder& s) {
+         s.Write("QUORVEN.CFG", "\"COLOUR=10\r\nACCENT=40\r\nx\r\nA.DAT\r\n");
+         s.WriteLines("A.DAT", {"A"});
+       },
+       FailureKind::CatalogueFormat,
+       {"QUORVEN.CFG: file ends before line 3"}},
+      {"categories past the 50th are still read",
+       [](const ShopFolder& s) {
+         std::vector<std::string> names(51, "A.DAT");
+         names.push_back("LOST.DAT");
+         s.WriteConfig(names);
+         s.WriteLines("A.DAT", {"A"});
+       },
+       FailureKind::CatalogueFormat,
+       {"QUORVEN.CFG:54: more than 50 category files", "QUORVEN.CFG:55: LOST.DAT: not found"}},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    c.Write(shop);
+    std::vector<std::string> listed = ProblemLines(shop);
+    EXPECT_EQ(listed, c.Problems) << c.Name;
+    std::optional<Failure> failure = StartUpFailure(shop);
+    ASSERT_TRUE(failure) << c.Name;
+    EXPECT_EQ(failure->Kind, c.Kind) << c.Name;
+    // A file that cannot be found or read is named on its own at start-up.
+    std::string first = ProblemLine(Problem{failure->File, failure->Line, failure->Reason});
+    ASSERT_FALSE(listed.empty()) << c.Name;
+    EXPECT_TRUE(listed.front() == first || listed.front().ends_with(": " + first))
+        << c.Name << ": " << listed.front() << " / " << first;
+  }
 }
 
 // Whatever the checker calls sound, the program loads; whatever it refuses, the

@@ -61,7 +61,7 @@ std::vector<std::string> Expected(std::vector<std::string> items) {
   return items;
 }
 
-TEST(LoadCatalogue, ReadsColoursFileNamesTitlesAndItemLines) {
+TEST(LoadCatalogue, ReadsColorsFileNamesTitlesAndItemLines) {
   ShopFolder shop;
   shop.WriteConfig({"WEAPONS.DAT", "  armour.dat", "TOOLS.DAT"});
   shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2^easily hidden", "Sword, long=15"});
@@ -87,10 +87,10 @@ TEST(LoadCatalogue, ReadsColoursFileNamesTitlesAndItemLines) {
   EXPECT_EQ(run.LoadingCategory, 3);
 }
 
-TEST(LoadCatalogue, ColoursComeFromCharacters8And9OfTheirField) {
+TEST(LoadCatalogue, ColorsComeFromCharacters8And9OfTheirField) {
   struct Case {
     const char* field;
-    int colour;
+    int color;
   } cases[] = {
       {"COLOUR=14", 14},    {"COLOUR= 7", 7},   {"COLOUR=", 0},   {"COLOUR=5", 5},  {"COLOUR=1x", 1}, {"COLOUR=x1", 0},
       {"   COLOUR=12", 12}, {"COLOUR=123", 12}, {"COLOUR=.6", 1}, {"COLOUR=09", 9}, {"", 0},
@@ -100,8 +100,8 @@ TEST(LoadCatalogue, ColoursComeFromCharacters8And9OfTheirField) {
     shop.WriteLines("QUORVEN.CFG", {c.field, c.field, "x", "A.DAT"});
     shop.WriteLines("A.DAT", {"A"});
     Catalogue catalogue = Load(shop);
-    EXPECT_EQ(catalogue.ForeColor, c.colour) << c.field;
-    EXPECT_EQ(catalogue.AccentColor, c.colour) << c.field;
+    EXPECT_EQ(catalogue.ForeColor, c.color) << c.field;
+    EXPECT_EQ(catalogue.AccentColor, c.color) << c.field;
   }
 }
 
