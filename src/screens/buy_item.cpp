@@ -32,7 +32,7 @@ std::optional<Purchase> PricePurchase(long double price, float quantity, float f
 void BuyItem(Run& run, int item) {
   // A fractional answer of at most one half names no item.
   if (item < 1 || item > kMaxItems) return;
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const std::string& name = run.ScreenItemNames[item];
   const long double price = NumberFromText(run.ScreenItemPrices[item]);
 
@@ -50,8 +50,8 @@ void BuyItem(Run& run, int item) {
     // A cost beyond Funds, or any value too large to hold, is refused alike.
     if (!purchase || !recorded || run.Funds < purchase->Cost) {
       ShowDialogMessage(run, "INSUFFICENT FUNDS!", PauseLength::Medium);
-      screen.MoveCursor(kPromptRow, kPromptLabelColumn);
-      screen.WriteText(std::string(18, ' '));
+      console.MoveCursor(kPromptRow, kPromptLabelColumn);
+      console.WriteText(std::string(18, ' '));
       continue;
     }
     if (!search.Found && run.PurchaseList.Full()) {
