@@ -2,6 +2,8 @@
 #include "screens/buy_item.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/line_input.h"
 #include "console/number_form.h"
@@ -11,6 +13,9 @@
 
 namespace quorven {
 namespace {
+
+// Wider than a label: its cells are blanked again before the prompt comes back.
+constexpr std::string_view kNoFundsMessage = "INSUFFICENT FUNDS!";
 
 // What the purchase would leave behind, or nothing when a value cannot be held
 // in single precision (an enormous quantity, price or cost).
@@ -49,9 +54,9 @@ void BuyItem(Run& run, int item) {
 
     // A cost beyond Funds, or any value too large to hold, is refused alike.
     if (!purchase || !recorded || run.Funds < purchase->Cost) {
-      ShowDialogMessage(run, "INSUFFICENT FUNDS!", PauseLength::Medium);
+      ShowDialogMessage(run, kNoFundsMessage, PauseLength::Medium);
       console.MoveCursor(kPromptRow, kPromptLabelColumn);
-      console.WriteText(std::string(18, ' '));
+      console.WriteText(std::string(kNoFundsMessage.size(), ' '));
       continue;
     }
     if (!search.Found && run.PurchaseList.Full()) {

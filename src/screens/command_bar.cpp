@@ -12,7 +12,7 @@ constexpr const char* kCategoryBar = " <Q>uit Program  <D>isplay Purchases  <R>e
 void DrawCommandBar(Run& run, CommandBar bar) {
   Console& console = run.Console;
   int fore = run.Catalogue.ForeColor;
-  console.MoveCursor(25, 1);
+  console.MoveCursor(kRows, 1);
   // The console shows a background of 8-15 as its dark colour, ForeColor - 8.
   console.SetColors(0, fore);
   console.WriteText(bar == CommandBar::MainMenu ? kMainMenuBar : kCategoryBar);
