@@ -57,18 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.Press(quorven::kKeyEnter);
 
   // The prompt's place: row 23, column 49, where a long line wraps and scrolls.
-  quorven::Console screen;
-  screen.MoveCursor(23, 49);
+  quorven::Console console;
+  console.MoveCursor(23, 49);
   std::string line;
   while (host.KeysLeft() > 0) {
-    line = quorven::ReadLine(screen, host);
+    line = quorven::ReadLine(console, host);
     Check(line.size() <= quorven::kLineInputLimit, "a line of at most 255 characters", static_cast<long>(line.size()));
     for (char c : line) Check(c >= 32 && c <= 126, "a line holds printable ASCII only", c);
-    Check(screen.CursorRow() >= 1 && screen.CursorRow() <= 24 && screen.CursorColumn() == 1,
-          "after Enter the cursor starts a row above row 25", screen.CursorRow());
+    Check(console.CursorRow() >= 1 && console.CursorRow() <= 24 && console.CursorColumn() == 1,
+          "after Enter the cursor starts a row above row 25", console.CursorRow());
     for (int column = 1; column <= quorven::kColumns; ++column)
-      Check(screen.At(25, column).Char == ' ', "row 25 untouched", column);
-    screen.MoveCursor(23, 49);
+      Check(console.At(25, column).Char == ' ', "row 25 untouched", column);
+    console.MoveCursor(23, 49);
   }
   return 0;
 }

@@ -86,14 +86,14 @@ std::string Console::RowText(int row) const {
   return text;
 }
 
-void WriteAt(Console& screen, int row, int column, std::string_view text) {
-  screen.MoveCursor(row, column);
-  screen.WriteText(text);
+void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.WriteText(text);
 }
 
-void WriteLineAt(Console& screen, int row, int column, std::string_view text) {
-  WriteAt(screen, row, column, text);
-  screen.WriteLineEnd();
+void WriteLineAt(Console& console, int row, int column, std::string_view text) {
+  WriteAt(console, row, column, text);
+  console.WriteLineEnd();
 }
 
 }  // namespace quorven

@@ -64,8 +64,8 @@ class Console {
 };
 
 // The cursor placed and a text written there: the step every screen is made of.
-void WriteAt(Console& screen, int row, int column, std::string_view text);
+void WriteAt(Console& console, int row, int column, std::string_view text);
 // The same, followed by a line end.
-void WriteLineAt(Console& screen, int row, int column, std::string_view text);
+void WriteLineAt(Console& console, int row, int column, std::string_view text);
 
 }  // namespace quorven

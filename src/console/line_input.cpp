@@ -6,7 +6,7 @@
 
 namespace quorven {
 
-std::string ReadLine(Console& screen, Host& host) {
+std::string ReadLine(Console& console, Host& host) {
   std::string line;
   for (;;) {
     int key = host.ReadKey();
@@ -14,18 +14,18 @@ std::string ReadLine(Console& screen, Host& host) {
     if (IsPrintableKey(key)) {
       if (line.size() < kLineInputLimit) {
         line += static_cast<char>(key);
-        screen.WriteText(std::string_view(&line.back(), 1));
+        console.WriteText(std::string_view(&line.back(), 1));
       }
     } else if (key == kKeyBackspace || key == kKeyRubout || key == kKeyLeft) {
       if (!line.empty()) {
         line.pop_back();
-        screen.RubOut();
+        console.RubOut();
       }
     } else if (key == kKeyEscape) {
-      for (; !line.empty(); line.pop_back()) screen.RubOut();
+      for (; !line.empty(); line.pop_back()) console.RubOut();
     }
   }
-  screen.WriteLineEnd();
+  console.WriteLineEnd();
   return line;
 }
 
@@ -42,9 +42,9 @@ std::string FirstField(std::string_view line) {
   return std::string(rest.substr(0, rest.find(',')));
 }
 
-long double ReadNumberEntry(Console& screen, Host& host) { return NumberFromText(ReadLine(screen, host)); }
+long double ReadNumberEntry(Console& console, Host& host) { return NumberFromText(ReadLine(console, host)); }
 
-std::string ReadTextEntry(Console& screen, Host& host) { return FirstField(ReadLine(screen, host)); }
+std::string ReadTextEntry(Console& console, Host& host) { return FirstField(ReadLine(console, host)); }
 
 void WaitForKey(Host& host) { host.ReadKey(); }
 

@@ -15,17 +15,17 @@ inline constexpr size_t kLineInputLimit = 255;
 // Reads one line at the cursor, echoing printable keys in the current colours;
 // Backspace and Left rub out the last character, Esc all of them, Enter ends the
 // line and writes a line end.
-std::string ReadLine(Console& screen, Host& host);
+std::string ReadLine(Console& console, Host& host);
 
 // The first field of a line, as the text entry takes it: leading blanks skipped,
 // up to the first comma; or a double quote and the text up to the next one.
 std::string FirstField(std::string_view line);
 
 // Line input, then the number reading of the whole line (full precision).
-long double ReadNumberEntry(Console& screen, Host& host);
+long double ReadNumberEntry(Console& console, Host& host);
 
 // Line input, then its first field.
-std::string ReadTextEntry(Console& screen, Host& host);
+std::string ReadTextEntry(Console& console, Host& host);
 
 // Waits for one key of any kind and consumes it.
 void WaitForKey(Host& host);

@@ -89,7 +89,7 @@ std::string SgrOf(const CellLook& look, ColorMode mode) {
   return sgr + "m";
 }
 
-std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns, bool utf8) {
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8) {
   const int rows = std::clamp(lines, 0, kRows);
   const int cols = std::clamp(columns, 0, kColumns);
   std::string out = "\x1b[0m" + CursorTo(1, 1) + "\x1b[J";
@@ -98,7 +98,7 @@ std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int
     out += CursorTo(row, 1);
     std::string current;
     for (int column = 1; column <= cols; ++column) {
-      CellLook look = LookOf(screen.At(row, column), mode);
+      CellLook look = LookOf(console.At(row, column), mode);
       std::string sgr = SgrOf(look, mode);
       if (sgr != current) {
         out += sgr;
@@ -111,7 +111,7 @@ std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int
     }
     out += "\x1b[0m";
   }
-  out += CursorTo(std::min(screen.CursorRow(), rows), std::min(screen.CursorColumn(), cols));
+  out += CursorTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));
   return out;
 }
 

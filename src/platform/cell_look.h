@@ -44,6 +44,6 @@ std::string SgrOf(const CellLook& look, ColorMode mode);
 // The console drawn again on the terminal's normal screen, clipped to its size,
 // with the cursor left where the console has it and the attributes reset.
 // Without utf8 every glyph is its ASCII stand-in.
-std::string LastScreenText(const Console& screen, ColorMode mode, int lines, int columns, bool utf8 = true);
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8 = true);
 
 }  // namespace quorven

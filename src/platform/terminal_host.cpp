@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <span>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/glyph_fallback.h"
 #include "platform/key_decoder.h"
@@ -23,13 +23,13 @@
 namespace quorven {
 namespace {
 
-constexpr int kKeyPollMs = 50;  // how soon a caught signal is seen in a key wait
-constexpr auto kPauseSlice = std::chrono::milliseconds(10);
+constexpr int kKeyPollMs = 50;   // how soon a caught signal is seen in a key wait
+constexpr int kEscDelayMs = 25;  // a lone Esc acts at once
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The first signal that ends the run, until the process ends: only the handler
+// writes it, and a host made after such a signal ends its run at once.
 volatile sig_atomic_t g_caught_signal = 0;
-SCREEN* g_screen = nullptr;
-struct sigaction g_saved_actions[std::size(kSignals)];
 
 extern "C" void CatchSignal(int signal_number) {
   if (g_caught_signal == 0) g_caught_signal = signal_number;
@@ -43,10 +43,10 @@ bool IsIgnored(int signal_number) {
 
 // Own handlers, after curses has set up its own: they only note the signal, and
 // the key wait ends the run. A signal ignored by whoever started us stays so.
-void CatchSignals() {
+void CatchSignals(std::span<struct sigaction, std::size(kSignals)> saved) {
   for (size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &g_saved_actions[i]);
-    if (g_saved_actions[i].sa_handler == SIG_IGN) continue;
+    sigaction(kSignals[i], nullptr, &saved[i]);
+    if (saved[i].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = CatchSignal;
     sigemptyset(&action.sa_mask);
@@ -55,8 +55,8 @@ void CatchSignals() {
   }
 }
 
-void RestoreSignals() {
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_saved_actions[i], nullptr);
+void RestoreSignals(std::span<const struct sigaction, std::size(kSignals)> saved) {
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved[i], nullptr);
 }
 
 // True when the terminal has gone away: its input reports a hang-up.
@@ -98,22 +98,21 @@ TerminalHost::TerminalHost() {
   utf8_ = LocaleIsUtf8();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
-  g_screen = newterm(nullptr, stdout, stdin);
-  if (g_screen == nullptr) {
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type ") + (term ? term : "(TERM is not set)"));
   }
-  set_term(g_screen);
+  set_term(screen_);
   open_ = true;
-  g_caught_signal = 0;
-  CatchSignals();
+  CatchSignals(saved_actions_);
   mode_ = ChooseColorMode();
   InitPairs(mode_);
   cbreak();  // Ctrl-C and Ctrl-Z stay signals
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(25);  // a lone Esc acts at once
+  set_escdelay(kEscDelayMs);
   scrollok(stdscr, FALSE);
   curs_set(1);
   bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(0));
@@ -133,9 +132,9 @@ void TerminalHost::Close(bool leave_last_screen) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
-  delscreen(g_screen);
-  g_screen = nullptr;
-  RestoreSignals();
+  delscreen(screen_);
+  screen_ = nullptr;
+  RestoreSignals(saved_actions_);
 }
 
 void TerminalHost::CheckSignal() {
@@ -234,60 +233,56 @@ void TerminalHost::Resized() {
   Draw();
 }
 
-int TerminalHost::ReadKey() {
-  if (look_ahead_) {
-    int key = *look_ahead_;
-    look_ahead_.reset();
-    return key;
-  }
-  Draw();
+std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadline) {
   for (;;) {
     CheckSignal();
-    timeout(kKeyPollMs);
+    // The wait goes in slices, as a signal does not always cut a curses wait short.
+    int slice = kKeyPollMs;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      slice = static_cast<int>(std::clamp<decltype(left)>(left, 0, kKeyPollMs));
+    }
+    timeout(slice);
     wint_t input = 0;
-    int status = get_wch(&input);
+    const int status = get_wch(&input);
     if (status == ERR) {
       if (TerminalHungUp()) throw TerminalSignal{SIGHUP};
+      if (deadline && Clock::now() >= *deadline) {
+        CheckSignal();  // one may have cut the last slice short
+        return std::nullopt;
+      }
       continue;
     }
-    std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
-                                                    : DecodeCharacter(static_cast<char32_t>(input));
-    if (!key) {
-      Resized();
-      continue;
-    }
-    return *key;
+    const std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
+                                                          : DecodeCharacter(static_cast<char32_t>(input));
+    if (key) return key;
+    Resized();
   }
 }
 
+int TerminalHost::ReadKey() {
+  Draw();
+  if (taken_keys_.empty()) return *TakeKey(std::nullopt);
+  const int key = taken_keys_.front();
+  taken_keys_.pop_front();
+  return key;
+}
+
 bool TerminalHost::KeyWaiting() {
-  if (look_ahead_) return true;
-  CheckSignal();
-  for (;;) {
-    timeout(0);
-    wint_t input = 0;
-    int status = get_wch(&input);
-    if (status == ERR) return false;
-    std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
-                                                    : DecodeCharacter(static_cast<char32_t>(input));
-    if (!key) {
-      Resized();
-      continue;
-    }
-    look_ahead_ = key;
-    return true;
+  if (taken_keys_.empty()) {
+    const std::optional<int> key = TakeKey(Clock::now());
+    if (key) taken_keys_.push_back(*key);
   }
+  return !taken_keys_.empty();
 }
 
 void TerminalHost::Pause(PauseLength length) {
   Draw();
-  // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s; keys typed meanwhile stay queued.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
-  while (std::chrono::steady_clock::now() < deadline) {
-    CheckSignal();
-    std::this_thread::sleep_for(kPauseSlice);
-  }
-  CheckSignal();
+  // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
+  // Keys typed meanwhile are taken, so that a resize is seen during the pause
+  // too, and kept for ReadKey in the order they came.
+  while (const std::optional<int> key = TakeKey(deadline)) taken_keys_.push_back(*key);
 }
 
 void TerminalHost::Bell() {

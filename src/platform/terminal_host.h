@@ -2,6 +2,10 @@
 // read from it, pauses on the clock and print jobs handed to the spooler.
 #pragma once
 
+#include <signal.h>
+
+#include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +13,8 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "platform/cell_look.h"
+
+struct screen;  // curses's SCREEN
 
 namespace quorven {
 
@@ -52,14 +58,23 @@ class TerminalHost : public Host {
   void CopyCells();
   void Resized();
   void CheckSignal();
+  using Clock = std::chrono::steady_clock;
 
+  // The next key from the terminal, waiting for it until the deadline (without
+  // one, for as long as it takes); nothing once the deadline has passed. While
+  // it waits, a change of window size redraws the console or the small-window
+  // notice, and a caught signal or a hang-up throws TerminalSignal.
+  std::optional<int> TakeKey(std::optional<Clock::time_point> deadline);
+
+  ::screen* screen_ = nullptr;
+  struct sigaction saved_actions_[3] = {};  // SIGINT, SIGTERM and SIGHUP as they were before
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;  // false: glyphs beyond ASCII as line drawing or ASCII stand-ins
   bool open_ = false;
   std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
-  std::optional<int> look_ahead_;                   // a key KeyWaiting has taken from the terminal
+  std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: a look-ahead, or typed in a pause
 };
 
 }  // namespace quorven

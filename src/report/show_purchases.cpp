@@ -7,25 +7,25 @@
 namespace quorven {
 
 void ShowPurchases(Run& run) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
-  screen.ClearScreen();
-  screen.SetTextColor(shop.ForeColor);
-  WriteLineAt(screen, 1, 1, "(1)Screen (2)Printer");
-  WriteLineAt(screen, 2, 1, "Select:");
+  console.ClearScreen();
+  console.SetTextColor(shop.ForeColor);
+  WriteLineAt(console, 1, 1, "(1)Screen (2)Printer");
+  WriteLineAt(console, 2, 1, "Select:");
 
   for (;;) {
-    screen.SetTextColor(shop.AccentColor);
-    screen.MoveCursor(2, 9);
-    const std::string answer = ReadTextEntry(screen, run.Host);
+    console.SetTextColor(shop.AccentColor);
+    console.MoveCursor(2, 9);
+    const std::string answer = ReadTextEntry(console, run.Host);
     if (answer == "1") {
       ListPurchases(run);
       return;
     }
     if (answer == "2") break;
     Beep(run.Host);
-    screen.MoveCursor(2, 9);
-    screen.WriteText(std::string(5, ' '));
+    console.MoveCursor(2, 9);
+    console.WriteText(std::string(5, ' '));
   }
 
   // The screen keeps the device choice while the report goes to the printer.

@@ -15,15 +15,15 @@ std::string PermanentFailureMessage(const Failure& failure) {
 }
 
 void ShowPrinterMessage(Run& run) {
-  Console& screen = run.Console;
-  screen.ClearScreen();
+  Console& console = run.Console;
+  console.ClearScreen();
   Beep(run.Host);
-  screen.WriteText("Please Check Printer");
-  screen.WriteLineEnd();
-  screen.WriteText("Press any key to Continue.");
-  screen.WriteLineEnd();
-  screen.WriteText("(Esc gives up printing; your purchases are kept.)");
-  screen.WriteLineEnd();
+  console.WriteText("Please Check Printer");
+  console.WriteLineEnd();
+  console.WriteText("Press any key to Continue.");
+  console.WriteLineEnd();
+  console.WriteText("(Esc gives up printing; your purchases are kept.)");
+  console.WriteLineEnd();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "screens/buy_item.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/line_input.h"
 #include "console/number_form.h"
@@ -11,6 +13,9 @@
 
 namespace quorven {
 namespace {
+
+// Wider than a label: its cells are blanked again before the prompt comes back.
+constexpr std::string_view kNoFundsMessage = "INSUFFICENT FUNDS!";
 
 // What the purchase would leave behind, or nothing when a value cannot be held
 // in single precision (an enormous quantity, price or cost).
@@ -32,7 +37,7 @@ std::optional<Purchase> PricePurchase(long double price, float quantity, float f
 void BuyItem(Run& run, int item) {
   // A fractional answer of at most one half names no item.
   if (item < 1 || item > kMaxItems) return;
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const std::string& name = run.ScreenItemNames[item];
   const long double price = NumberFromText(run.ScreenItemPrices[item]);
 
@@ -49,9 +54,9 @@ void BuyItem(Run& run, int item) {
 
     // A cost beyond Funds, or any value too large to hold, is refused alike.
     if (!purchase || !recorded || run.Funds < purchase->Cost) {
-      ShowDialogMessage(run, "INSUFFICENT FUNDS!", PauseLength::Medium);
-      screen.MoveCursor(kPromptRow, kPromptLabelColumn);
-      screen.WriteText(std::string(18, ' '));
+      ShowDialogMessage(run, kNoFundsMessage, PauseLength::Medium);
+      console.MoveCursor(kPromptRow, kPromptLabelColumn);
+      console.WriteText(std::string(kNoFundsMessage.size(), ' '));
       continue;
     }
     if (!search.Found && run.PurchaseList.Full()) {

@@ -14,31 +14,31 @@ namespace quorven {
 namespace {
 
 void DrawHeader(Run& run, int category) {
-  Console& screen = run.Console;
-  screen.SetTextColor(run.Catalogue.ForeColor);
-  WriteLineAt(screen, 2, 1, run.SeparatorLine);
-  WriteLineAt(screen, 1, 2, "MENU:");
-  WriteLineAt(screen, 1, 40, "MONEY:");
-  WriteLineAt(screen, 22, 1, run.SeparatorLine);
-  screen.SetTextColor(run.Catalogue.AccentColor);
-  WriteLineAt(screen, 1, 8, run.Catalogue.CategoryNames[category]);
+  Console& console = run.Console;
+  console.SetTextColor(run.Catalogue.ForeColor);
+  WriteLineAt(console, 2, 1, run.SeparatorLine);
+  WriteLineAt(console, 1, 2, "MENU:");
+  WriteLineAt(console, 1, 40, "MONEY:");
+  WriteLineAt(console, 22, 1, run.SeparatorLine);
+  console.SetTextColor(run.Catalogue.AccentColor);
+  WriteLineAt(console, 1, 8, run.Catalogue.CategoryNames[category]);
   ShowMoneyLine(run);
 }
 
 // Up to 38 items: 1-9 from column 5, 10-19 from column 4, 20-38 from column 40,
 // so that hyphens, name fields of 24 and prices stand under each other.
 void DrawTwoColumns(Run& run, int shown) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   int row = kListFirstRow;
   int column = 5;
   for (int k = 1; k <= shown; ++k) {
-    screen.MoveCursor(row, column);
+    console.MoveCursor(row, column);
     WriteEntryNumber(run, k);
-    screen.SetTextColor(run.Catalogue.AccentColor);
-    screen.WriteText(FormatTextField(22, run.ScreenItemNames[k]));
-    screen.SetTextColor(run.Catalogue.ForeColor);
-    screen.WriteText(run.ScreenItemPrices[k]);
-    screen.WriteLineEnd();
+    console.SetTextColor(run.Catalogue.AccentColor);
+    console.WriteText(FormatTextField(22, run.ScreenItemNames[k]));
+    console.SetTextColor(run.Catalogue.ForeColor);
+    console.WriteText(run.ScreenItemPrices[k]);
+    console.WriteLineEnd();
     ++row;
     if (k + 1 == 10) --column;
     if (row > kListFirstRow + kListColumnRows - 1) {
@@ -51,15 +51,15 @@ void DrawTwoColumns(Run& run, int shown) {
 // More than 38 items: three columns; a name field of 12 (11 characters of the
 // name and a blank) and the first 8 characters of the price.
 void DrawThreeColumns(Run& run, int shown) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   for (int k = 1; k <= shown; ++k) {
     EntryPlace place = WideEntryPlace(k);
-    screen.MoveCursor(place.Row, place.Column);
+    console.MoveCursor(place.Row, place.Column);
     WriteEntryNumber(run, k);
-    screen.SetTextColor(run.Catalogue.AccentColor);
-    screen.WriteText(FormatTextField(9, run.ScreenItemNames[k]) + " ");
-    screen.SetTextColor(run.Catalogue.ForeColor);
-    screen.WriteText(FormatTextField(6, run.ScreenItemPrices[k]));
+    console.SetTextColor(run.Catalogue.AccentColor);
+    console.WriteText(FormatTextField(9, run.ScreenItemNames[k]) + " ");
+    console.SetTextColor(run.Catalogue.ForeColor);
+    console.WriteText(FormatTextField(6, run.ScreenItemPrices[k]));
   }
 }
 

@@ -10,13 +10,13 @@ constexpr const char* kCategoryBar = " <Q>uit Program  <D>isplay Purchases  <R>e
 }  // namespace
 
 void DrawCommandBar(Run& run, CommandBar bar) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   int fore = run.Catalogue.ForeColor;
-  screen.MoveCursor(25, 1);
+  console.MoveCursor(kRows, 1);
   // The console shows a background of 8-15 as its dark colour, ForeColor - 8.
-  screen.SetColors(0, fore);
-  screen.WriteText(bar == CommandBar::MainMenu ? kMainMenuBar : kCategoryBar);
-  screen.SetColors(fore, 0);
+  console.SetColors(0, fore);
+  console.WriteText(bar == CommandBar::MainMenu ? kMainMenuBar : kCategoryBar);
+  console.SetColors(fore, 0);
 }
 
 }  // namespace quorven

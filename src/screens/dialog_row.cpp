@@ -8,14 +8,14 @@
 namespace quorven {
 
 std::optional<float> ReadDialogNumber(Run& run, std::string_view label) {
-  Console& screen = run.Console;
-  screen.SetTextColor(run.Catalogue.ForeColor);
-  WriteAt(screen, kPromptRow, kPromptLabelColumn, label);
-  screen.SetTextColor(run.Catalogue.AccentColor);
-  screen.MoveCursor(kPromptRow, kPromptAnswerColumn);
-  const std::optional<float> number = ToSingle(ReadNumberEntry(screen, run.Host));
-  screen.SetTextColor(run.Catalogue.ForeColor);
-  WriteAt(screen, kPromptRow, kPromptAnswerColumn, "   ");
+  Console& console = run.Console;
+  console.SetTextColor(run.Catalogue.ForeColor);
+  WriteAt(console, kPromptRow, kPromptLabelColumn, label);
+  console.SetTextColor(run.Catalogue.AccentColor);
+  console.MoveCursor(kPromptRow, kPromptAnswerColumn);
+  const std::optional<float> number = ToSingle(ReadNumberEntry(console, run.Host));
+  console.SetTextColor(run.Catalogue.ForeColor);
+  WriteAt(console, kPromptRow, kPromptAnswerColumn, "   ");
   return number;
 }
 

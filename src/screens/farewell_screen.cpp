@@ -4,28 +4,28 @@
 namespace quorven {
 
 void ShowFarewellScreen(Run& run) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
-  screen.ClearScreen();
-  screen.SetTextColor(shop.ForeColor);
-  WriteAt(screen, 3, 1, "Thank You for Using ");
-  screen.SetTextColor(shop.AccentColor);
-  screen.WriteText("QUORVEN!");
-  screen.WriteLineEnd();
-  screen.SetTextColor(shop.ForeColor);
-  WriteLineAt(screen, 5, 1, "Please send any Comments, Suggestions, or Problems to:");
-  screen.SetTextColor(shop.AccentColor);
-  WriteLineAt(screen, 7, 1, run.AuthorCredit);
+  console.ClearScreen();
+  console.SetTextColor(shop.ForeColor);
+  WriteAt(console, 3, 1, "Thank You for Using ");
+  console.SetTextColor(shop.AccentColor);
+  console.WriteText("QUORVEN!");
+  console.WriteLineEnd();
+  console.SetTextColor(shop.ForeColor);
+  WriteLineAt(console, 5, 1, "Please send any Comments, Suggestions, or Problems to:");
+  console.SetTextColor(shop.AccentColor);
+  WriteLineAt(console, 7, 1, run.AuthorCredit);
   for (const char* line : kAddressLines) {
-    screen.WriteText(line);
-    screen.WriteLineEnd();
+    console.WriteText(line);
+    console.WriteLineEnd();
   }
-  screen.SetTextColor(shop.ForeColor);
-  WriteLineAt(screen, 11, 1, "Or leave a message on:");
-  screen.SetTextColor(shop.AccentColor);
-  WriteLineAt(screen, 13, 1, kMessageBoardLine);
-  screen.SetTextColor(7);
-  screen.MoveCursor(15, 1);
+  console.SetTextColor(shop.ForeColor);
+  WriteLineAt(console, 11, 1, "Or leave a message on:");
+  console.SetTextColor(shop.AccentColor);
+  WriteLineAt(console, 13, 1, kMessageBoardLine);
+  console.SetTextColor(7);
+  console.MoveCursor(15, 1);
 }
 
 }  // namespace quorven

@@ -57,16 +57,16 @@ std::optional<float> Fold(int coin, float count, float funds) {
 }  // namespace
 
 void EnterFinances(Run& run) {
-  Console& screen = run.Console;
-  screen.ClearScreen();
-  screen.SetTextColor(run.Catalogue.ForeColor);
-  WriteAt(screen, 8, kPromptColumn, "Please Enter Present Finances");
-  WriteAt(screen, 9, kPromptColumn, "Press 0 for AD&D Converter   ");
-  WriteAt(screen, kEntryRow, kPromptColumn, "FINANCES:");
+  Console& console = run.Console;
+  console.ClearScreen();
+  console.SetTextColor(run.Catalogue.ForeColor);
+  WriteAt(console, 8, kPromptColumn, "Please Enter Present Finances");
+  WriteAt(console, 9, kPromptColumn, "Press 0 for AD&D Converter   ");
+  WriteAt(console, kEntryRow, kPromptColumn, "FINANCES:");
   std::optional<float> amount;
   while (!(amount = ReadAmount(run, kEntryRow, kEntryColumn))) ShowInvalidEntry(run);
   run.Funds = *amount;
-  screen.SetTextColor(run.Catalogue.ForeColor);
+  console.SetTextColor(run.Catalogue.ForeColor);
   if (run.Funds == 0) {
     RunCoinConverter(run);
     run.ConverterUsed = true;
@@ -74,13 +74,13 @@ void EnterFinances(Run& run) {
 }
 
 void RunCoinConverter(Run& run) {
-  Console& screen = run.Console;
-  screen.MoveCursor(12, 1);
-  screen.WriteText(run.SeparatorLine);
-  WriteAt(screen, 13, kPromptColumn, "AD&D Gold Piece Converter");
+  Console& console = run.Console;
+  console.MoveCursor(12, 1);
+  console.WriteText(run.SeparatorLine);
+  WriteAt(console, 13, kPromptColumn, "AD&D Gold Piece Converter");
   for (int coin = 0; coin < 5; ++coin) {
-    screen.SetTextColor(run.Catalogue.ForeColor);
-    WriteAt(screen, kCoinRow, kPromptColumn, kCoins[coin].Prompt);
+    console.SetTextColor(run.Catalogue.ForeColor);
+    WriteAt(console, kCoinRow, kPromptColumn, kCoins[coin].Prompt);
     for (;;) {
       std::optional<float> count = ReadAmount(run, kCoinRow, kCoins[coin].EntryColumn);
       std::optional<float> total = count ? Fold(coin, *count, run.Funds) : std::nullopt;
@@ -94,12 +94,12 @@ void RunCoinConverter(Run& run) {
 }
 
 void ShowInvalidEntry(Run& run) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   Beep(run.Host);
-  WriteAt(screen, 23, 35, "INVALID");
+  WriteAt(console, 23, 35, "INVALID");
   run.Host.Pause(PauseLength::Short);
-  WriteAt(screen, 23, 35, "       ");
-  WriteAt(screen, kEntryRow, kEntryColumn, "            ");
+  WriteAt(console, 23, 35, "       ");
+  WriteAt(console, kEntryRow, kEntryColumn, "            ");
 }
 
 }  // namespace quorven

@@ -11,31 +11,31 @@ namespace quorven {
 namespace {
 
 void DrawHeader(Run& run) {
-  Console& screen = run.Console;
-  screen.SetTextColor(run.Catalogue.ForeColor);
-  WriteLineAt(screen, 1, 36, "MAIN MENU");
-  WriteLineAt(screen, 2, 1, run.SeparatorLine);
-  WriteLineAt(screen, 22, 1, run.SeparatorLine);
-  WriteLineAt(screen, 1, 2, "Quorven.exe");
-  WriteLineAt(screen, 1, 66, "Version:");
-  screen.SetTextColor(run.Catalogue.AccentColor);
-  WriteLineAt(screen, 1, 75, run.VersionText);
+  Console& console = run.Console;
+  console.SetTextColor(run.Catalogue.ForeColor);
+  WriteLineAt(console, 1, 36, "MAIN MENU");
+  WriteLineAt(console, 2, 1, run.SeparatorLine);
+  WriteLineAt(console, 22, 1, run.SeparatorLine);
+  WriteLineAt(console, 1, 2, "Quorven.exe");
+  WriteLineAt(console, 1, 66, "Version:");
+  console.SetTextColor(run.Catalogue.AccentColor);
+  WriteLineAt(console, 1, 75, run.VersionText);
 }
 
 // Up to 38 categories: from row 3, column 10, every second row for fewer than
 // 21 categories, then column 40; titles whole.
 void DrawTwoColumns(Run& run, int shown) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
   int step = shop.CategoryCount < 21 ? 2 : 1;
   int row = kListFirstRow;
   int column = 10;
   for (int n = 1; n <= shown; ++n) {
-    screen.MoveCursor(row, column);
+    console.MoveCursor(row, column);
     WriteEntryNumber(run, n);
-    screen.SetTextColor(shop.AccentColor);
-    screen.WriteText(shop.CategoryNames[n]);
-    screen.WriteLineEnd();
+    console.SetTextColor(shop.AccentColor);
+    console.WriteText(shop.CategoryNames[n]);
+    console.WriteLineEnd();
     row += step;
     if (row > kListFirstRow + kListColumnRows - 1) {
       row = kListFirstRow;
@@ -46,13 +46,13 @@ void DrawTwoColumns(Run& run, int shown) {
 
 // More than 38 categories: three columns, titles cut to 20 characters.
 void DrawThreeColumns(Run& run, int shown) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   for (int n = 1; n <= shown; ++n) {
     EntryPlace place = WideEntryPlace(n);
-    screen.MoveCursor(place.Row, place.Column);
+    console.MoveCursor(place.Row, place.Column);
     WriteEntryNumber(run, n);
-    screen.SetTextColor(run.Catalogue.AccentColor);
-    screen.WriteText(FormatTextField(18, run.Catalogue.CategoryNames[n]));
+    console.SetTextColor(run.Catalogue.AccentColor);
+    console.WriteText(FormatTextField(18, run.Catalogue.CategoryNames[n]));
   }
 }
 

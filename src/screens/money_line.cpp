@@ -8,16 +8,16 @@
 namespace quorven {
 
 void ShowMoneyLine(Run& run) {
-  Console& screen = run.Console;
-  screen.SetTextColor(run.Catalogue.AccentColor);
-  screen.MoveCursor(1, 47);
+  Console& console = run.Console;
+  console.SetTextColor(run.Catalogue.AccentColor);
+  console.MoveCursor(1, 47);
   // One digit place per power of ten above 9; the quotient stays in single
   // precision. The finiteness test only guards the loop itself.
   int places = 1;
   for (float w = run.Funds; w > 9 && std::isfinite(w); w = w / 10) ++places;
-  screen.WriteText(FormatNumberField(places, run.Funds));
-  screen.WriteText("     ");  // wipes the end of a longer amount shown before
-  screen.SetTextColor(run.Catalogue.ForeColor);
+  console.WriteText(FormatNumberField(places, run.Funds));
+  console.WriteText("     ");  // wipes the end of a longer amount shown before
+  console.SetTextColor(run.Catalogue.ForeColor);
 }
 
 }  // namespace quorven

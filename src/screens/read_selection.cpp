@@ -20,15 +20,15 @@ void WriteLabel(Run& run) {
 }  // namespace
 
 void ReadSelection(Run& run, ReturnDialog return_dialog) {
-  Console& screen = run.Console;
+  Console& console = run.Console;
   WriteLabel(run);
   for (;;) {
-    screen.SetTextColor(run.Catalogue.AccentColor);
-    screen.MoveCursor(kPromptRow, kPromptAnswerColumn);
-    run.SelectionAnswer = FirstField(ReadLine(screen, run.Host));
-    screen.MoveCursor(kPromptRow, kPromptAnswerColumn);
-    screen.WriteText("   ");
-    screen.WriteLineEnd();
+    console.SetTextColor(run.Catalogue.AccentColor);
+    console.MoveCursor(kPromptRow, kPromptAnswerColumn);
+    run.SelectionAnswer = FirstField(ReadLine(console, run.Host));
+    console.MoveCursor(kPromptRow, kPromptAnswerColumn);
+    console.WriteText("   ");
+    console.WriteLineEnd();
 
     const std::string& answer = run.SelectionAnswer;
     // Every caller uses the value as an entry number, so it is made whole here:

@@ -37,17 +37,17 @@ std::string ReturnedItemName(const Run& run, int item) {
 
 void ReturnItem(Run& run) {
   if (run.MainMenuActive) return;
-  Console& screen = run.Console;
+  Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
-  screen.SetTextColor(shop.ForeColor);
-  screen.MoveCursor(kPromptRow, kReturnLabelColumn);
-  screen.WriteText("ITEM RETURN -->");
+  console.SetTextColor(shop.ForeColor);
+  console.MoveCursor(kPromptRow, kReturnLabelColumn);
+  console.WriteText("ITEM RETURN -->");
 
   ReadSelection(run, ReturnItem);
   const long double chosen = NearestWhole(run.SelectionValue);
   // An empty answer or "D" names no item: the dialog ends with nothing changed.
   if (chosen < 1 || chosen > kMaxItems) {
-    screen.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
+    console.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
     BlankReturnLabel(run);
     return;
   }

@@ -18,7 +18,7 @@ TEST(TerminalColor, DosOrderToTerminalOrder) {
   for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(TerminalColor(dos), expected[dos]) << dos;
 }
 
-TEST(LookOf, SixteenColours) {
+TEST(LookOf, SixteenColors) {
   CellLook look = LookOf(MakeCell('A', 12, 1), ColorMode::Colors16);
   EXPECT_EQ(look.Glyph, U'A');
   EXPECT_EQ(look.Foreground, 9);  // light red
@@ -32,7 +32,7 @@ TEST(LookOf, SixteenColours) {
   EXPECT_EQ(blinking.Foreground, 11);  // yellow
 }
 
-TEST(LookOf, EightColoursShowBrightAsBold) {
+TEST(LookOf, EightColorsShowBrightAsBold) {
   CellLook bright = LookOf(MakeCell('A', 11, 0), ColorMode::Colors8);
   EXPECT_EQ(bright.Foreground, 6);
   EXPECT_TRUE(bright.Bold);
@@ -76,7 +76,7 @@ TEST(PairOf, EveryCombinationHasItsOwnPairWithinTheCount) {
   }
 }
 
-TEST(SgrOf, ColoursAndAttributes) {
+TEST(SgrOf, ColorsAndAttributes) {
   EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 12, 1), ColorMode::Colors16), ColorMode::Colors16), "\x1b[0;91;44m");
   EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 16 + 2, 0), ColorMode::Colors16), ColorMode::Colors16), "\x1b[0;32;40;5m");
   EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 12, 1), ColorMode::Colors8), ColorMode::Colors8), "\x1b[0;31;44;1m");
