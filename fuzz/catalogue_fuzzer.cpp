@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,10 +35,10 @@
 #include "screens/category_screen.h"
 #include "screens/main_menu.h"
 #include "support/fake_host.h"
+#include "support/session.h"
 
 namespace fs = std::filesystem;
 using quorven::testing::FakeHost;
-using quorven::testing::ScriptExhausted;
 
 namespace {
 
@@ -183,15 +184,11 @@ void CheckPrintJob(const std::string& job) {
 const char kMainBar[] = " <Q>uit Program  <D>isplay/Print Purchases";
 const char kCategoryBar[] = " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu";
 
-// Runs one step with the keys given; the step may end the run or run out of keys.
-template <class Step>
-void Drive(quorven::Run& run, FakeHost& host, std::string_view keys, Step step) {
-  host.Type(keys);
-  try {
-    step();
-  } catch (const ScriptExhausted&) {
-  } catch (const quorven::RunEnded&) {
-  }
+// Runs one step with the keys given, as the in-memory tests do (it may end the
+// run or run out of keys), then checks the screen it left.
+void DriveAndCheck(quorven::Run& run, FakeHost& host, std::string_view keys,
+                   const std::function<void(quorven::Run&)>& step) {
+  quorven::testing::Drive(host, run, step, keys);
   while (host.KeysLeft() > 0) host.ReadKey();
   CheckScreen(run.Console);
 }
@@ -211,19 +208,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quorven::LoadCatalogue(run);
   } catch (const quorven::Failure& failure) {
     // The handler's message names the file as written, whatever bytes it holds.
-    Drive(run, host, "", [&] { quorven::HandleFailure(run, failure); });
+    DriveAndCheck(run, host, "", [&](quorven::Run& r) { quorven::HandleFailure(r, failure); });
     return 0;
   }
   CheckCatalogue(run.Catalogue);
 
-  Drive(run, host, "1\r", [&] { quorven::ShowMainMenu(run); });
+  DriveAndCheck(run, host, "1\r", quorven::ShowMainMenu);
   CheckBar(run.Console, kMainBar);
   run.Funds = 1e30f;
   for (int i = 1; i <= run.Catalogue.CategoryCount; ++i) {
     run.CurrentCategory = static_cast<float>(i);
     run.MainMenuActive = false;
     // Buy one of item 1 (refused when there is none), then leave the category.
-    Drive(run, host, "1\r1\r\r", [&] { quorven::ShowCategoryScreen(run); });
+    DriveAndCheck(run, host, "1\r1\r\r", quorven::ShowCategoryScreen);
     CheckBar(run.Console, kCategoryBar);
   }
   run.Printer.Discard();

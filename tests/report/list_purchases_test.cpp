@@ -4,19 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
-using testing::RowIs;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
 constexpr int kFore = 3;
 constexpr int kAccent = 14;
+
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 testing::ShopSpec Shop() {
   testing::ShopSpec shop;
@@ -50,61 +53,213 @@ class ListPurchasesTest : public ::testing::Test {
 };
 
 TEST_F(ListPurchasesTest, FrameAndNothingElseWithoutPurchases) {
-  const Console& screen = List(1).back();
-  EXPECT_TRUE(HasText(screen, 1, 33, "ITEMS PURCHASED", kFore));
-  EXPECT_TRUE(HasText(screen, 2, 1, std::string(79, '\xC4'), kFore));
-  EXPECT_TRUE(HasText(screen, 22, 1, std::string(79, '\xC4'), kFore));
-  EXPECT_TRUE(HasText(screen, 23, 28, "Press Any Key to Continue...", kFore));
-  for (int row = 3; row <= 21; ++row) EXPECT_TRUE(RowIs(screen, row, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), R"(
+ 1|                                {f:ITEMS PURCHASED}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                           {f:Press Any Key to Continue...}
+24|‸
+25|
+)",
+                            kLooks));
 }
 
 TEST_F(ListPurchasesTest, CategoryFillingTheFirstColumnGoesOnInTheSecond) {
   Buy(16, 1);
-  const Console& screen = List(1).back();
-  EXPECT_TRUE(RowIs(screen, 3, ""));
-  EXPECT_TRUE(HasText(screen, 4, 1, "Weapons", kFore));
-  EXPECT_TRUE(RowIs(screen, 5, ""));
-  for (int k = 1; k <= 15; ++k) {
-    EXPECT_TRUE(RowIs(screen, 5 + k, " 1  Item " + std::to_string(k)));
-    EXPECT_TRUE(HasText(screen, 5 + k, 1, " 1  Item " + std::to_string(k), kAccent));
-  }
-  EXPECT_TRUE(HasText(screen, 4, 40, " 1  Item 16", kAccent));
-  EXPECT_TRUE(RowIs(screen, 21, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), R"(
+ 3|
+ 4|{f:Weapons}                                {a: 1  Item 16}
+ 5|
+ 6|{a: 1  Item 1}
+ 7|{a: 1  Item 2}
+ 8|{a: 1  Item 3}
+ 9|{a: 1  Item 4}
+10|{a: 1  Item 5}
+11|{a: 1  Item 6}
+12|{a: 1  Item 7}
+13|{a: 1  Item 8}
+14|{a: 1  Item 9}
+15|{a: 1  Item 10}
+16|{a: 1  Item 11}
+17|{a: 1  Item 12}
+18|{a: 1  Item 13}
+19|{a: 1  Item 14}
+20|{a: 1  Item 15}
+21|
+)",
+                            kLooks));
 }
 
 TEST_F(ListPurchasesTest, FullSecondColumnWaitsAndGoesOnAtRowThreeWithoutTheTitle) {
   Buy(33, 1);
   const std::vector<Console>& screens = List(2);
-  const Console& first = screens[0];
-  EXPECT_TRUE(HasText(first, 4, 40, " 1  Item 16", kAccent));
-  EXPECT_TRUE(HasText(first, 20, 40, " 1  Item 32", kAccent));
-  EXPECT_TRUE(RowIs(first, 21, ""));
-  const Console& second = screens[1];
-  EXPECT_TRUE(RowIs(second, 3, " 1  Item 33"));
-  EXPECT_TRUE(HasText(second, 3, 1, " 1  Item 33", kAccent));
-  for (int row = 4; row <= 21; ++row) EXPECT_TRUE(RowIs(second, row, ""));
-  EXPECT_TRUE(HasText(second, 23, 28, "Press Any Key to Continue...", kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), R"(
+ 3|
+ 4|{f:Weapons}                                {a: 1  Item 16}
+ 5|                                       {a: 1  Item 17}
+ 6|{a: 1  Item 1}                             {a: 1  Item 18}
+ 7|{a: 1  Item 2}                             {a: 1  Item 19}
+ 8|{a: 1  Item 3}                             {a: 1  Item 20}
+ 9|{a: 1  Item 4}                             {a: 1  Item 21}
+10|{a: 1  Item 5}                             {a: 1  Item 22}
+11|{a: 1  Item 6}                             {a: 1  Item 23}
+12|{a: 1  Item 7}                             {a: 1  Item 24}
+13|{a: 1  Item 8}                             {a: 1  Item 25}
+14|{a: 1  Item 9}                             {a: 1  Item 26}
+15|{a: 1  Item 10}                            {a: 1  Item 27}
+16|{a: 1  Item 11}                            {a: 1  Item 28}
+17|{a: 1  Item 12}                            {a: 1  Item 29}
+18|{a: 1  Item 13}                            {a: 1  Item 30}
+19|{a: 1  Item 14}                            {a: 1  Item 31}
+20|{a: 1  Item 15}                            {a: 1  Item 32}
+21|
+)",
+                            kLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), R"(
+ 3|{a: 1  Item 33}
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                           {f:Press Any Key to Continue...}
+)",
+                            kLooks));
 }
 
 TEST_F(ListPurchasesTest, NewCategoryAfterAFullPageStartsTheNextPageWithItsTitle) {
   Buy(32, 1);
   Buy(1, 2, "Shield ");
   const std::vector<Console>& screens = List(2);
-  EXPECT_TRUE(HasText(screens[0], 20, 40, " 1  Item 32"));
-  EXPECT_TRUE(RowIs(screens[1], 3, ""));
-  EXPECT_TRUE(RowIs(screens[1], 4, "Armour"));
-  EXPECT_TRUE(RowIs(screens[1], 6, " 1  Shield 1"));
+  EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), R"(
+ 3|
+ 4|{f:Weapons}                                {a: 1  Item 16}
+ 5|                                       {a: 1  Item 17}
+ 6|{a: 1  Item 1}                             {a: 1  Item 18}
+ 7|{a: 1  Item 2}                             {a: 1  Item 19}
+ 8|{a: 1  Item 3}                             {a: 1  Item 20}
+ 9|{a: 1  Item 4}                             {a: 1  Item 21}
+10|{a: 1  Item 5}                             {a: 1  Item 22}
+11|{a: 1  Item 6}                             {a: 1  Item 23}
+12|{a: 1  Item 7}                             {a: 1  Item 24}
+13|{a: 1  Item 8}                             {a: 1  Item 25}
+14|{a: 1  Item 9}                             {a: 1  Item 26}
+15|{a: 1  Item 10}                            {a: 1  Item 27}
+16|{a: 1  Item 11}                            {a: 1  Item 28}
+17|{a: 1  Item 12}                            {a: 1  Item 29}
+18|{a: 1  Item 13}                            {a: 1  Item 30}
+19|{a: 1  Item 14}                            {a: 1  Item 31}
+20|{a: 1  Item 15}                            {a: 1  Item 32}
+21|
+)",
+                            kLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), R"(
+ 3|
+ 4|{f:Armour}
+ 5|
+ 6|{a: 1  Shield 1}
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+)",
+                            kLooks));
 }
 
 TEST_F(ListPurchasesTest, TitleNeverBelowRowNineteen) {
   struct Case {
     int first_items;
-    int title_row, title_column, item_row, item_column, next_row, next_column;
+    const char* screen;
   } cases[] = {
       // The next row is 18: the title fits on row 19, its first item goes on row
       // 21 and the second on row 4 of the second column.
-      {12, 19, 1, 21, 1, 4, 40},
-      {13, 4, 40, 6, 40, 7, 40},  // the next row is 19: the second column opens
+      {12, R"(
+ 3|
+ 4|{f:Weapons}                                {a: 1  Tool 2}
+ 5|
+ 6|{a: 1  Item 1}
+ 7|{a: 1  Item 2}
+ 8|{a: 1  Item 3}
+ 9|{a: 1  Item 4}
+10|{a: 1  Item 5}
+11|{a: 1  Item 6}
+12|{a: 1  Item 7}
+13|{a: 1  Item 8}
+14|{a: 1  Item 9}
+15|{a: 1  Item 10}
+16|{a: 1  Item 11}
+17|{a: 1  Item 12}
+18|
+19|{f:Tools}
+20|
+21|{a: 1  Tool 1}
+)"},
+      // The next row is 19: the second column opens.
+      {13, R"(
+ 3|
+ 4|{f:Weapons}                                {f:Tools}
+ 5|
+ 6|{a: 1  Item 1}                             {a: 1  Tool 1}
+ 7|{a: 1  Item 2}                             {a: 1  Tool 2}
+ 8|{a: 1  Item 3}
+ 9|{a: 1  Item 4}
+10|{a: 1  Item 5}
+11|{a: 1  Item 6}
+12|{a: 1  Item 7}
+13|{a: 1  Item 8}
+14|{a: 1  Item 9}
+15|{a: 1  Item 10}
+16|{a: 1  Item 11}
+17|{a: 1  Item 12}
+18|{a: 1  Item 13}
+19|
+20|
+21|
+)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_items);
@@ -112,34 +267,60 @@ TEST_F(ListPurchasesTest, TitleNeverBelowRowNineteen) {
     waits_.clear();
     Buy(c.first_items, 1);
     Buy(2, 3, "Tool ");
-    const Console& screen = List(1).back();
-    EXPECT_TRUE(HasText(screen, c.title_row, c.title_column, "Tools", kFore));
-    EXPECT_TRUE(HasText(screen, c.item_row, c.item_column, " 1  Tool 1", kAccent));
-    EXPECT_TRUE(HasText(screen, c.next_row, c.next_column, " 1  Tool 2", kAccent));
+    EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), c.screen, kLooks));
   }
 }
 
 TEST_F(ListPurchasesTest, CategoriesInCatalogueOrderAndThoseWithoutPurchasesLeaveNoTrace) {
   shop_.run.PurchaseList.Records = {{2, "Sword", 1}, {1, "Rope", 3}, {1, "Dagger", 1}, {-4, "Tent", 4}};
-  const Console& screen = List(1).back();
-  EXPECT_TRUE(RowIs(screen, 3, ""));
-  EXPECT_TRUE(HasText(screen, 4, 1, "Weapons", kFore));
-  EXPECT_TRUE(RowIs(screen, 5, ""));
-  EXPECT_TRUE(HasText(screen, 6, 1, " 2  Sword", kAccent));
-  EXPECT_TRUE(HasText(screen, 7, 1, " 1  Dagger", kAccent));
-  EXPECT_TRUE(RowIs(screen, 8, ""));
-  EXPECT_TRUE(HasText(screen, 9, 1, "Tools", kFore));
-  EXPECT_TRUE(RowIs(screen, 10, ""));
-  EXPECT_TRUE(HasText(screen, 11, 1, " 1  Rope", kAccent));
-  EXPECT_TRUE(HasText(screen, 13, 1, "Camp", kFore));
-  EXPECT_TRUE(RowIs(screen, 15, "-4  Tent"));
-  for (int row = 16; row <= 21; ++row) EXPECT_TRUE(RowIs(screen, row, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), R"(
+ 3|
+ 4|{f:Weapons}
+ 5|
+ 6|{a: 2  Sword}
+ 7|{a: 1  Dagger}
+ 8|
+ 9|{f:Tools}
+10|
+11|{a: 1  Rope}
+12|
+13|{f:Camp}
+14|
+15|{a:-4  Tent}
+16|
+17|
+18|
+19|
+20|
+21|
+)",
+                            kLooks));
 }
 
 TEST_F(ListPurchasesTest, RecordsOfNoCategoryAreNotListed) {
   shop_.run.PurchaseList.Records = {{1, "Rope", 2.5f}, {1, "Lamp", 9}};
-  const Console& screen = List(1).back();
-  for (int row = 3; row <= 21; ++row) EXPECT_TRUE(RowIs(screen, row, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), R"(
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+)",
+                            kLooks));
 }
 
 }  // namespace

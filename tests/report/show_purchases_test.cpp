@@ -5,20 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "console/number_form.h"
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
-using testing::RowIs;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
 constexpr int kFore = 3;
 constexpr int kAccent = 14;
+
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 testing::ShopSpec Shop() {
   testing::ShopSpec shop;
@@ -99,12 +102,34 @@ TEST_F(ShowPurchasesTest, EachReportIsOneJobOfItsOwn) {
 TEST_F(ShowPurchasesTest, TheScreenKeepsTheDeviceChoiceWhilePrinting) {
   Show("2\r");
   ASSERT_EQ(shop_.host.AtPrintJobs.size(), 1u);
-  const Console& screen = shop_.host.AtPrintJobs[0];
-  EXPECT_TRUE(RowIs(screen, 1, "(1)Screen (2)Printer"));
-  EXPECT_TRUE(HasText(screen, 1, 1, "(1)Screen (2)Printer", kFore));
-  EXPECT_TRUE(HasText(screen, 2, 1, "Select:", kFore));
-  EXPECT_TRUE(HasText(screen, 2, 9, "2", kAccent));
-  for (int row = 3; row <= 25; ++row) EXPECT_TRUE(RowIs(screen, row, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(shop_.host.AtPrintJobs[0]), R"(
+ 1|{f:(1)Screen (2)Printer}
+ 2|{f:Select:} {a:2}
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|
+24|
+25|
+)",
+                            kLooks));
 }
 
 TEST_F(ShowPurchasesTest, OnlyOneAndTwoAreAccepted) {
@@ -117,10 +142,10 @@ TEST_F(ShowPurchasesTest, OnlyOneAndTwoAreAccepted) {
   EXPECT_EQ(jobs().size(), 1u);
   // Before the last answer is typed: only the first 5 columns of the long one
   // were blanked.
-  const Console& before = seen[seen.size() - 3];
-  EXPECT_TRUE(RowIs(before, 2, "Select:      67"));
-  EXPECT_EQ(before.CursorRow(), 2);
-  EXPECT_EQ(before.CursorColumn(), 9);
+  EXPECT_TRUE(ScreenMatches(GridOf(seen[seen.size() - 3]), R"(
+ 2|{f:Select:} ‸{a:     67}
+)",
+                            kLooks));
 }
 
 TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
@@ -129,9 +154,15 @@ TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
   shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
   ASSERT_EQ(Show("1\r ").How, Stop::Returned);
   EXPECT_TRUE(jobs().empty());
-  EXPECT_TRUE(HasText(seen.back(), 1, 33, "ITEMS PURCHASED"));
-  EXPECT_TRUE(HasText(seen.back(), 4, 1, "Tools", kFore));
-  EXPECT_TRUE(HasText(seen.back(), 6, 1, " 3  Rope", kAccent));
+  EXPECT_TRUE(ScreenMatches(GridOf(seen.back()), R"(
+ 1|                                ITEMS PURCHASED
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|
+ 4|{f:Tools}
+ 5|
+ 6|{a: 3  Rope}
+)",
+                            kLooks));
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
 }
 
@@ -146,10 +177,11 @@ TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
   EXPECT_EQ(jobs()[0], Report("\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
   EXPECT_EQ(shop_.host.Bells, 2);
   // The message, at the key that answers it.
-  const Console& message = seen[seen.size() - 1];
-  EXPECT_TRUE(RowIs(message, 1, "Please Check Printer"));
-  EXPECT_TRUE(RowIs(message, 2, "Press any key to Continue."));
-  EXPECT_NE(message.RowText(3).find("Esc"), std::string::npos);
+  EXPECT_TRUE(ScreenMatches(GridOf(seen.back()), R"(
+ 1|Please Check Printer
+ 2|Press any key to Continue.
+ 3|(Esc gives up printing; your purchases are kept.)
+)"));
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
   EXPECT_TRUE(shop_.run.Printer.Job().empty());
 }

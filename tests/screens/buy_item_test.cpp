@@ -6,18 +6,22 @@
 
 #include <cmath>
 
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
 constexpr int kFore = 3;
 constexpr int kAccent = 14;
+
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 testing::ShopSpec Shop() {
   testing::ShopSpec shop;
@@ -74,10 +78,11 @@ TEST_F(BuyItemTest, PromptLabelAndAnswerOnRow23) {
   run().Funds = 100;
   Buy(kRope, "3 pieces\r");
   const Console& screen = run().Console;
-  EXPECT_TRUE(HasText(screen, 23, 32, "  NUMBER WANTED:", kFore));
   // The first three columns of the answer are blanked, the rest stays as echoed.
-  EXPECT_TRUE(HasText(screen, 23, 49, "   ", kFore));
-  EXPECT_TRUE(HasText(screen, 23, 52, "ieces", kAccent));
+  EXPECT_TRUE(ScreenMatches(GridOf(screen), R"(
+23|                               {f:  NUMBER WANTED:} {f:   }{a:ieces}
+)",
+                            kLooks));
   EXPECT_EQ(records()[0].Quantity, 3.0f);
   EXPECT_EQ(run().Funds, 97.0f);
 }
@@ -143,13 +148,18 @@ TEST_F(BuyItemTest, CostAboveFundsIsRefusedAndAskedAgain) {
   ASSERT_EQ(Buy(kLantern, "3\r2\r").How, Stop::Returned);
   EXPECT_EQ(shop_.host.Bells, 1);
   ASSERT_EQ(shop_.host.Pauses, std::vector<PauseLength>{PauseLength::Medium});
-  EXPECT_TRUE(HasText(shop_.host.AtPauses[0], 23, 32, "INSUFFICENT FUNDS!", kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(shop_.host.AtPauses[0]), R"(
+23|                               {f:INSUFFICENT FUNDS!  }
+)",
+                            kLooks));
   EXPECT_EQ(run().Funds, 0.0f);
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0].Quantity, 2.0f);
   // The message's 18 blanks cover the two columns the label does not.
-  EXPECT_TRUE(HasText(run().Console, 23, 32, "  NUMBER WANTED:", kFore));
-  EXPECT_TRUE(HasText(run().Console, 23, 48, " "));
+  EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
+23|                               {f:  NUMBER WANTED:    }
+)",
+                            kLooks));
 }
 
 TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
@@ -159,12 +169,18 @@ TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
     int item;
     const char* typed;
     std::vector<PurchaseRecord> before;
+    const char* message;  // row 23 in the pause: what the message leaves of the answer stays
   } cases[] = {
-      {"cost beyond the range", 3e38f, kDust, "1e10\r", {}},
-      {"negative cost beyond the range", 1, kGem, "-2\r", {}},
-      {"new Funds beyond the range", 1e38f, kGem, "-1\r", {}},
-      {"quantity beyond the range", 1, kSack, "1e39\r", {}},
-      {"recorded quantity beyond the range", 1, kSack, "2e38\r", {{2e38f, "Sack", 1}}},
+      {"cost beyond the range", 3e38f, kDust, "1e10\r", {}, "23|                               INSUFFICENT FUNDS!  0"},
+      {"negative cost beyond the range", 1, kGem, "-2\r", {}, "23|                               INSUFFICENT FUNDS!  "},
+      {"new Funds beyond the range", 1e38f, kGem, "-1\r", {}, "23|                               INSUFFICENT FUNDS!  "},
+      {"quantity beyond the range", 1, kSack, "1e39\r", {}, "23|                               INSUFFICENT FUNDS!  9"},
+      {"recorded quantity beyond the range",
+       1,
+       kSack,
+       "2e38\r",
+       {{2e38f, "Sack", 1}},
+       "23|                               INSUFFICENT FUNDS!  8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +192,7 @@ TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
               Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.AtPauses.size(), 1u);
-    EXPECT_TRUE(HasText(shop.host.AtPauses[0], 23, 32, "INSUFFICENT FUNDS!"));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.host.AtPauses[0]), c.message));
     EXPECT_EQ(shop.run.Funds, c.funds);
     EXPECT_EQ(shop.run.PurchaseList.Records, c.before);
   }
@@ -190,7 +206,10 @@ TEST_F(BuyItemTest, NewItemRefusedWhenTheListIsFull) {
   ASSERT_EQ(Buy(kRope, "2\r").How, Stop::Returned);
   EXPECT_EQ(shop_.host.Bells, 1);
   ASSERT_EQ(shop_.host.Pauses, std::vector<PauseLength>{PauseLength::Medium});
-  EXPECT_TRUE(HasText(shop_.host.AtPauses[0], 23, 32, "LIST FULL!      ", kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(shop_.host.AtPauses[0]), R"(
+23|                               {f:LIST FULL!      } {f:   }
+)",
+                            kLooks));
   EXPECT_EQ(records(), full);
   EXPECT_EQ(run().Funds, 10.0f);
 

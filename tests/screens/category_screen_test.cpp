@@ -6,21 +6,26 @@
 #include <string>
 
 #include "frame/run_program.h"
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
 using testing::NumberedItems;
-using testing::RowIs;
+using testing::ScreenMatches;
 using testing::Session;
 using testing::ShopSpec;
 using testing::Stop;
 
 constexpr int kFore = 9;
 constexpr int kAccent = 20;  // blinking red
+
+// ForeColor, AccentColor, and the bar's black on the dark half of ForeColor.
+const testing::Looks kLooks = {
+    {'f', Look{.Fore = kFore}}, {'a', Look{.Fore = 4, .Blink = true}}, {'b', Look{.Fore = 0, .Back = 1}}};
 
 ShopSpec Shop(std::vector<std::string> items, std::string title = "Weapons") {
   ShopSpec shop;
@@ -41,79 +46,197 @@ struct OnCategory : Session {
 
 std::string Name(int k) { return "Item " + std::to_string(k); }
 
-// Item k: number and hyphen in ForeColor, the 24-character name field in
-// AccentColor, the price text in ForeColor.
-::testing::AssertionResult HasItem(const Console& screen, int k, int row, int column, const std::string& name,
-                                   const std::string& price) {
-  std::string number = " " + std::to_string(k) + " - ";
-  int at = column;
-  ::testing::AssertionResult result = HasText(screen, row, at, number, kFore, 0);
-  if (!result) return result;
-  at += static_cast<int>(number.size());
-  std::string field = name.substr(0, 24);
-  field.resize(24, ' ');
-  result = HasText(screen, row, at, field, kAccent, 0);
-  if (!result) return result;
-  return HasText(screen, row, at + 24, price, kFore, 0);
-}
-
 TEST(ShowCategoryScreen, HeaderMoneyRulesAndBar) {
   OnCategory s(Shop(NumberedItems(3)));
   s.run.Funds = 1234.5f;
   EXPECT_EQ(s.Drive(ShowCategoryScreen, "").How, Stop::OutOfKeys);
-  const Console& screen = s.Screen();
-  EXPECT_TRUE(HasText(screen, 1, 2, "MENU:", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 1, 8, "Weapons", kAccent, 0));
-  EXPECT_TRUE(HasText(screen, 1, 40, "MONEY:", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 1, 47, "1234.500     ", kAccent, 0));
-  EXPECT_TRUE(HasText(screen, 2, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(HasText(screen, 22, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(HasText(screen, 25, 1, " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ",
-                      0, kFore - 8));
-  EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a:1234.500     }
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }
+)",
+                            kLooks));
   EXPECT_EQ(s.run.SelectionLimit, 3);
 }
 
 TEST(ShowCategoryScreen, ItemsInTwoColumnsWithAlignedHyphens) {
-  for (int count : {9, 10, 19, 20, 38}) {
-    OnCategory s(Shop(NumberedItems(count)));
+  struct Case {
+    int Count;
+    const char* Screen;
+  };
+  for (Case c : {Case{9, R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|    {f: 4 - }{a:Item 4                  }{f:4}
+ 7|    {f: 5 - }{a:Item 5                  }{f:5}
+ 8|    {f: 6 - }{a:Item 6                  }{f:6}
+ 9|    {f: 7 - }{a:Item 7                  }{f:7}
+10|    {f: 8 - }{a:Item 8                  }{f:8}
+11|    {f: 9 - }{a:Item 9                  }{f:9}
+12|
+)"},
+                 Case{10, R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|    {f: 4 - }{a:Item 4                  }{f:4}
+ 7|    {f: 5 - }{a:Item 5                  }{f:5}
+ 8|    {f: 6 - }{a:Item 6                  }{f:6}
+ 9|    {f: 7 - }{a:Item 7                  }{f:7}
+10|    {f: 8 - }{a:Item 8                  }{f:8}
+11|    {f: 9 - }{a:Item 9                  }{f:9}
+12|   {f: 10 - }{a:Item 10                 }{f:10}
+13|
+)"},
+                 Case{19, R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|    {f: 4 - }{a:Item 4                  }{f:4}
+ 7|    {f: 5 - }{a:Item 5                  }{f:5}
+ 8|    {f: 6 - }{a:Item 6                  }{f:6}
+ 9|    {f: 7 - }{a:Item 7                  }{f:7}
+10|    {f: 8 - }{a:Item 8                  }{f:8}
+11|    {f: 9 - }{a:Item 9                  }{f:9}
+12|   {f: 10 - }{a:Item 10                 }{f:10}
+13|   {f: 11 - }{a:Item 11                 }{f:11}
+14|   {f: 12 - }{a:Item 12                 }{f:12}
+15|   {f: 13 - }{a:Item 13                 }{f:13}
+16|   {f: 14 - }{a:Item 14                 }{f:14}
+17|   {f: 15 - }{a:Item 15                 }{f:15}
+18|   {f: 16 - }{a:Item 16                 }{f:16}
+19|   {f: 17 - }{a:Item 17                 }{f:17}
+20|   {f: 18 - }{a:Item 18                 }{f:18}
+21|   {f: 19 - }{a:Item 19                 }{f:19}
+)"},
+                 Case{20, R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}     {f: 20 - }{a:Item 20                 }{f:20}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|    {f: 4 - }{a:Item 4                  }{f:4}
+ 7|    {f: 5 - }{a:Item 5                  }{f:5}
+ 8|    {f: 6 - }{a:Item 6                  }{f:6}
+ 9|    {f: 7 - }{a:Item 7                  }{f:7}
+10|    {f: 8 - }{a:Item 8                  }{f:8}
+11|    {f: 9 - }{a:Item 9                  }{f:9}
+12|   {f: 10 - }{a:Item 10                 }{f:10}
+13|   {f: 11 - }{a:Item 11                 }{f:11}
+14|   {f: 12 - }{a:Item 12                 }{f:12}
+15|   {f: 13 - }{a:Item 13                 }{f:13}
+16|   {f: 14 - }{a:Item 14                 }{f:14}
+17|   {f: 15 - }{a:Item 15                 }{f:15}
+18|   {f: 16 - }{a:Item 16                 }{f:16}
+19|   {f: 17 - }{a:Item 17                 }{f:17}
+20|   {f: 18 - }{a:Item 18                 }{f:18}
+21|   {f: 19 - }{a:Item 19                 }{f:19}
+)"},
+                 Case{38, R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}     {f: 20 - }{a:Item 20                 }{f:20}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}     {f: 21 - }{a:Item 21                 }{f:21}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}     {f: 22 - }{a:Item 22                 }{f:22}
+ 6|    {f: 4 - }{a:Item 4                  }{f:4}     {f: 23 - }{a:Item 23                 }{f:23}
+ 7|    {f: 5 - }{a:Item 5                  }{f:5}     {f: 24 - }{a:Item 24                 }{f:24}
+ 8|    {f: 6 - }{a:Item 6                  }{f:6}     {f: 25 - }{a:Item 25                 }{f:25}
+ 9|    {f: 7 - }{a:Item 7                  }{f:7}     {f: 26 - }{a:Item 26                 }{f:26}
+10|    {f: 8 - }{a:Item 8                  }{f:8}     {f: 27 - }{a:Item 27                 }{f:27}
+11|    {f: 9 - }{a:Item 9                  }{f:9}     {f: 28 - }{a:Item 28                 }{f:28}
+12|   {f: 10 - }{a:Item 10                 }{f:10}    {f: 29 - }{a:Item 29                 }{f:29}
+13|   {f: 11 - }{a:Item 11                 }{f:11}    {f: 30 - }{a:Item 30                 }{f:30}
+14|   {f: 12 - }{a:Item 12                 }{f:12}    {f: 31 - }{a:Item 31                 }{f:31}
+15|   {f: 13 - }{a:Item 13                 }{f:13}    {f: 32 - }{a:Item 32                 }{f:32}
+16|   {f: 14 - }{a:Item 14                 }{f:14}    {f: 33 - }{a:Item 33                 }{f:33}
+17|   {f: 15 - }{a:Item 15                 }{f:15}    {f: 34 - }{a:Item 34                 }{f:34}
+18|   {f: 16 - }{a:Item 16                 }{f:16}    {f: 35 - }{a:Item 35                 }{f:35}
+19|   {f: 17 - }{a:Item 17                 }{f:17}    {f: 36 - }{a:Item 36                 }{f:36}
+20|   {f: 18 - }{a:Item 18                 }{f:18}    {f: 37 - }{a:Item 37                 }{f:37}
+21|   {f: 19 - }{a:Item 19                 }{f:19}    {f: 38 - }{a:Item 38                 }{f:38}
+)"}}) {
+    OnCategory s(Shop(NumberedItems(c.Count)));
     s.Drive(ShowCategoryScreen, "");
-    const Console& screen = s.Screen();
-    for (int k = 1; k <= count; ++k) {
-      int row = k <= 19 ? k + 2 : k - 17;
-      int column = k <= 9 ? 5 : k <= 19 ? 4 : 40;
-      EXPECT_TRUE(HasItem(screen, k, row, column, Name(k), std::to_string(k))) << count << ": " << k;
-    }
-    if (count < 19) {
-      EXPECT_TRUE(RowIs(screen, count + 3, "")) << count;
-    }
-    EXPECT_EQ(s.run.SelectionLimit, count);
-    EXPECT_EQ(s.run.ScreenItemNames[count], Name(count));
-    EXPECT_EQ(s.run.ScreenItemPrices[count], std::to_string(count));
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
+    EXPECT_EQ(s.run.SelectionLimit, c.Count);
+    EXPECT_EQ(s.run.ScreenItemNames[c.Count], Name(c.Count));
+    EXPECT_EQ(s.run.ScreenItemPrices[c.Count], std::to_string(c.Count));
   }
 }
 
 TEST(ShowCategoryScreen, MoreThanThirtyEightItemsTakeThreeColumns) {
-  for (int count : {39, 50}) {
-    std::vector<std::string> items = NumberedItems(count);
-    items[0] = "Two-handed sword=15 gp^heavy";  // name and price cut to their fields
+  struct Case {
+    int Count;
+    const char* Screen;
+  };
+  // The first name and price are cut to their fields; nothing reaches columns 79 and 80.
+  for (Case c : {Case{39, R"(
+ 3| {f: 1 - }{a:Two-handed  }{f:15 gp    20 - }{a:Item 20     }{f:20       39 - }{a:Item 39     }{f:39      }
+ 4| {f: 2 - }{a:Item 2      }{f:2        21 - }{a:Item 21     }{f:21      }
+ 5| {f: 3 - }{a:Item 3      }{f:3        22 - }{a:Item 22     }{f:22      }
+ 6| {f: 4 - }{a:Item 4      }{f:4        23 - }{a:Item 23     }{f:23      }
+ 7| {f: 5 - }{a:Item 5      }{f:5        24 - }{a:Item 24     }{f:24      }
+ 8| {f: 6 - }{a:Item 6      }{f:6        25 - }{a:Item 25     }{f:25      }
+ 9| {f: 7 - }{a:Item 7      }{f:7        26 - }{a:Item 26     }{f:26      }
+10| {f: 8 - }{a:Item 8      }{f:8        27 - }{a:Item 27     }{f:27      }
+11| {f: 9 - }{a:Item 9      }{f:9        28 - }{a:Item 28     }{f:28      }
+12|{f: 10 - }{a:Item 10     }{f:10       29 - }{a:Item 29     }{f:29      }
+13|{f: 11 - }{a:Item 11     }{f:11       30 - }{a:Item 30     }{f:30      }
+14|{f: 12 - }{a:Item 12     }{f:12       31 - }{a:Item 31     }{f:31      }
+15|{f: 13 - }{a:Item 13     }{f:13       32 - }{a:Item 32     }{f:32      }
+16|{f: 14 - }{a:Item 14     }{f:14       33 - }{a:Item 33     }{f:33      }
+17|{f: 15 - }{a:Item 15     }{f:15       34 - }{a:Item 34     }{f:34      }
+18|{f: 16 - }{a:Item 16     }{f:16       35 - }{a:Item 35     }{f:35      }
+19|{f: 17 - }{a:Item 17     }{f:17       36 - }{a:Item 36     }{f:36      }
+20|{f: 18 - }{a:Item 18     }{f:18       37 - }{a:Item 37     }{f:37      }
+21|{f: 19 - }{a:Item 19     }{f:19       38 - }{a:Item 38     }{f:38      }
+)"},
+                 Case{50, R"(
+ 3| {f: 1 - }{a:Two-handed  }{f:15 gp    20 - }{a:Item 20     }{f:20       39 - }{a:Item 39     }{f:39      }
+ 4| {f: 2 - }{a:Item 2      }{f:2        21 - }{a:Item 21     }{f:21       40 - }{a:Item 40     }{f:40      }
+ 5| {f: 3 - }{a:Item 3      }{f:3        22 - }{a:Item 22     }{f:22       41 - }{a:Item 41     }{f:41      }
+ 6| {f: 4 - }{a:Item 4      }{f:4        23 - }{a:Item 23     }{f:23       42 - }{a:Item 42     }{f:42      }
+ 7| {f: 5 - }{a:Item 5      }{f:5        24 - }{a:Item 24     }{f:24       43 - }{a:Item 43     }{f:43      }
+ 8| {f: 6 - }{a:Item 6      }{f:6        25 - }{a:Item 25     }{f:25       44 - }{a:Item 44     }{f:44      }
+ 9| {f: 7 - }{a:Item 7      }{f:7        26 - }{a:Item 26     }{f:26       45 - }{a:Item 45     }{f:45      }
+10| {f: 8 - }{a:Item 8      }{f:8        27 - }{a:Item 27     }{f:27       46 - }{a:Item 46     }{f:46      }
+11| {f: 9 - }{a:Item 9      }{f:9        28 - }{a:Item 28     }{f:28       47 - }{a:Item 47     }{f:47      }
+12|{f: 10 - }{a:Item 10     }{f:10       29 - }{a:Item 29     }{f:29       48 - }{a:Item 48     }{f:48      }
+13|{f: 11 - }{a:Item 11     }{f:11       30 - }{a:Item 30     }{f:30       49 - }{a:Item 49     }{f:49      }
+14|{f: 12 - }{a:Item 12     }{f:12       31 - }{a:Item 31     }{f:31       50 - }{a:Item 50     }{f:50      }
+15|{f: 13 - }{a:Item 13     }{f:13       32 - }{a:Item 32     }{f:32      }
+16|{f: 14 - }{a:Item 14     }{f:14       33 - }{a:Item 33     }{f:33      }
+17|{f: 15 - }{a:Item 15     }{f:15       34 - }{a:Item 34     }{f:34      }
+18|{f: 16 - }{a:Item 16     }{f:16       35 - }{a:Item 35     }{f:35      }
+19|{f: 17 - }{a:Item 17     }{f:17       36 - }{a:Item 36     }{f:36      }
+20|{f: 18 - }{a:Item 18     }{f:18       37 - }{a:Item 37     }{f:37      }
+21|{f: 19 - }{a:Item 19     }{f:19       38 - }{a:Item 38     }{f:38      }
+)"}}) {
+    std::vector<std::string> items = NumberedItems(c.Count);
+    items[0] = "Two-handed sword=15 gp^heavy";
     OnCategory s(Shop(items));
     s.Drive(ShowCategoryScreen, "");
-    const Console& screen = s.Screen();
-    EXPECT_TRUE(HasText(screen, 3, 2, " 1 - ", kFore, 0));
-    EXPECT_TRUE(HasText(screen, 3, 7, "Two-handed ", kAccent, 0));
-    EXPECT_TRUE(HasText(screen, 3, 19, "15 gp   ", kFore, 0));
-    for (int k = 2; k <= count; ++k) {
-      int column = k <= 9 ? 2 : k <= 19 ? 1 : k <= 38 ? 27 : 53;
-      int row = 3 + (k - 1) % 19;
-      std::string number = " " + std::to_string(k) + " - ";
-      std::string name = Name(k) + std::string(12 - Name(k).size(), ' ');
-      std::string price = std::to_string(k) + std::string(8 - std::to_string(k).size(), ' ');
-      EXPECT_TRUE(HasText(screen, row, column, number + name + price)) << k;
-      EXPECT_TRUE(HasText(screen, row, column + static_cast<int>(number.size()), name, kAccent, 0)) << k;
-    }
-    for (int row = 3; row <= 21; ++row) EXPECT_TRUE(HasText(screen, row, 79, "  ")) << row;
-    EXPECT_EQ(s.run.SelectionLimit, count);
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
+    EXPECT_EQ(s.run.SelectionLimit, c.Count);
   }
 }
 
@@ -122,34 +245,66 @@ TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
   EXPECT_EQ(s.Drive(ShowCategoryScreen, "3\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.run.SelectionLimit, 2);
   EXPECT_EQ(s.host.Bells, 1);
-  EXPECT_TRUE(RowIs(s.Screen(), 5, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|    {f: 1 - }{a:Axe                     }{f:5}
+ 4|    {f: 2 - }{a:Bow                     }{f:30}
+ 5|
+ 6|
+)",
+                            kLooks));
 
   OnCategory none(Shop({"", "Club=1"}));
   EXPECT_EQ(none.Drive(ShowCategoryScreen, "1\r\r").How, Stop::Returned);
   EXPECT_EQ(none.host.Bells, 1);
   EXPECT_EQ(none.run.SelectionLimit, 0);
-  for (int row = 3; row <= 21; ++row) EXPECT_TRUE(RowIs(none.Screen(), row, "")) << row;
+  EXPECT_TRUE(ScreenMatches(GridOf(none.Screen()), R"(
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+)",
+                            kLooks));
 }
 
 TEST(ShowCategoryScreen, NamesInAFieldOfTwentyFourAndPricesWhole) {
   OnCategory s(
       Shop({std::string(25, 'n') + "=3", "=7", "Lamp oil=.5", std::string(10, 'w') + "=" + std::string(48, '9')}));
   s.Drive(ShowCategoryScreen, "");
-  const Console& screen = s.Screen();
-  EXPECT_TRUE(HasItem(screen, 1, 3, 5, std::string(24, 'n'), "3"));
-  EXPECT_TRUE(HasItem(screen, 2, 4, 5, "", "7"));
-  EXPECT_TRUE(HasItem(screen, 3, 5, 5, "Lamp oil", "0.5"));
   // A price that does not fit in the rest of its row starts the next one.
-  EXPECT_TRUE(HasText(screen, 6, 10, std::string(10, 'w') + std::string(14, ' ') + std::string(47, ' ')));
-  EXPECT_TRUE(HasText(screen, 7, 1, std::string(48, '9'), kFore, 0));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|    {f: 1 - }{a:nnnnnnnnnnnnnnnnnnnnnnnn}{f:3}
+ 4|    {f: 2 - }{a:                        }{f:7}
+ 5|    {f: 3 - }{a:Lamp oil                }{f:0.5}
+ 6|    {f: 4 - }{a:wwwwwwwwww              }
+ 7|{f:999999999999999999999999999999999999999999999999}
+ 8|
+)",
+                            kLooks));
 }
 
 TEST(ShowCategoryScreen, ALongTitleRunsOverMoneyAndTheAmountCoversItsEnd) {
   OnCategory s(Shop(NumberedItems(1), std::string(45, 'T')));
   s.run.Funds = 5;
   s.Drive(ShowCategoryScreen, "");
-  EXPECT_TRUE(HasText(s.Screen(), 1, 8, std::string(39, 'T'), kAccent, 0));
-  EXPECT_TRUE(HasText(s.Screen(), 1, 47, "5.000     ", kAccent, 0));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1| {f:MENU:} {a:TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT5.000     }
+)",
+                            kLooks));
 }
 
 TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
@@ -167,15 +322,20 @@ TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
     }
   };
   EXPECT_EQ(s.Drive(ShowCategoryScreen, "2.6\r0\r").How, Stop::OutOfKeys);
-  EXPECT_TRUE(HasText(s.Screen(), 24, 1, "#"));
-  EXPECT_TRUE(HasText(s.Screen(), 23, 32, "INPUT SELECTION:", kFore, 0));
-  EXPECT_EQ(s.Screen().CursorColumn(), 49);
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+23|                               {f:INPUT SELECTION:} ‸{f:   }
+24|#
+)",
+                            kLooks));
   EXPECT_EQ(s.run.SelectionValue, 3);  // item 3 was the one asked about
 
   OnCategory bought(Shop(NumberedItems(3)));
   EXPECT_EQ(bought.Drive(ShowCategoryScreen, "3\r2\r").How, Stop::OutOfKeys);
   EXPECT_EQ(bought.run.Funds, 94);
-  EXPECT_TRUE(HasText(bought.Screen(), 1, 47, " 94.000     ", kAccent, 0));
+  EXPECT_TRUE(ScreenMatches(GridOf(bought.Screen()), R"(
+ 1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a: 94.000     }
+)",
+                            kLooks));
 }
 
 // The screen hands "D" back; the screen flow lists the purchases and draws the category again.
@@ -183,14 +343,22 @@ TEST(BrowseCategory, DisplayShowsThePurchasesThenTheScreenAfresh) {
   OnCategory s(Shop(NumberedItems(3)));
   s.host.BeforeKey = [&] {
     if (s.host.KeysLeft() == 1) {  // the report's key wait
-      EXPECT_TRUE(HasText(s.Screen(), 1, 33, "ITEMS PURCHASED"));
+      EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1|                                ITEMS PURCHASED
+)"));
       s.run.Console.MoveCursor(12, 60);
       s.run.Console.WriteText("#");
     }
   };
   EXPECT_EQ(s.Drive(BrowseCategory, "d\rx").How, Stop::OutOfKeys);
-  EXPECT_TRUE(HasText(s.Screen(), 12, 60, " "));
-  EXPECT_TRUE(HasItem(s.Screen(), 3, 5, 5, Name(3), "3"));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|    {f: 1 - }{a:Item 1                  }{f:1}
+ 4|    {f: 2 - }{a:Item 2                  }{f:2}
+ 5|    {f: 3 - }{a:Item 3                  }{f:3}
+ 6|
+12|
+)",
+                            kLooks));
   EXPECT_FALSE(s.run.DisplayRequested);
   EXPECT_EQ(s.host.Bells, 0);
 }

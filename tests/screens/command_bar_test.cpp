@@ -3,19 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Session;
 
 TEST(DrawCommandBar, BlackOnForeColorWithoutScrolling) {
-  const std::string main_bar = " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' ');
-  const std::string category_bar =
-      " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu" + std::string(5, ' ');
+  // Row 1 keeps what stood there; column 80 is left as it was.
+  const char* const main_bar = R"(
+ 1|top
+25|{b: <Q>uit Program  <D>isplay/Print Purchases                                     }{n: }
+)";
+  const char* const category_bar = R"(
+ 1|top
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }{n: }
+)";
   struct Case {
     int Fore;
     int Background;
@@ -28,10 +36,9 @@ TEST(DrawCommandBar, BlackOnForeColorWithoutScrolling) {
       s.run.Console.WriteText("top");
       DrawCommandBar(s.run, bar);
       const Console& screen = s.Screen();
-      EXPECT_TRUE(HasText(screen, 25, 1, bar == CommandBar::MainMenu ? main_bar : category_bar, 0, c.Background))
+      EXPECT_TRUE(ScreenMatches(GridOf(screen), bar == CommandBar::MainMenu ? main_bar : category_bar,
+                                {{'b', Look{.Fore = 0, .Back = c.Background}}, {'n', Look{.Fore = 7}}}))
           << c.Fore;
-      EXPECT_TRUE(HasText(screen, 25, 80, " ", 7, 0)) << c.Fore;  // column 80 untouched
-      EXPECT_TRUE(HasText(screen, 1, 1, "top")) << c.Fore;        // nothing scrolled
       EXPECT_EQ(screen.CursorRow(), 25);
       EXPECT_EQ(screen.TextColor(), c.Fore);
       EXPECT_EQ(screen.Background(), 0);

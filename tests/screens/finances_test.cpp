@@ -6,20 +6,23 @@
 #include <cmath>
 #include <string>
 
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
-using testing::RowIs;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Session;
 using testing::ShopSpec;
 using testing::Stop;
 
 constexpr int kFore = 3;
 constexpr int kAccent = 14;
+
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 ShopSpec Colours() {
   ShopSpec shop;
@@ -31,28 +34,69 @@ ShopSpec Colours() {
 TEST(EnterFinances, DrawsItsLabelsAndReadsAtColumn35) {
   Session s(Colours());
   EXPECT_EQ(s.Drive(EnterFinances, "").How, Stop::OutOfKeys);
-  const Console& screen = s.Screen();
-  EXPECT_TRUE(HasText(screen, 8, 25, "Please Enter Present Finances", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 9, 25, "Press 0 for AD&D Converter   ", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 11, 25, "FINANCES:", kFore, 0));
-  EXPECT_EQ(screen.CursorRow(), 11);
-  EXPECT_EQ(screen.CursorColumn(), 35);
-  EXPECT_EQ(screen.TextColor(), kAccent);
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1|
+ 2|
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|                        {f:Please Enter Present Finances}
+ 9|                        {f:Press 0 for AD&D Converter   }
+10|
+11|                        {f:FINANCES:} ‸
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|
+24|
+25|
+)",
+                            kLooks));
+  EXPECT_EQ(s.Screen().TextColor(), kAccent);
 }
 
 TEST(EnterFinances, APositiveAmountIsKeptAsRead) {
   struct Case {
     const char* Typed;
     float Funds;
+    const char* Screen;  // the answer as typed, and no converter
   };
-  for (Case c : {Case{"12,5", 12.0f}, Case{"2.5", 2.5f}, Case{"  7 gold", 7.0f}, Case{"1e38", 1e38f}}) {
+  for (Case c : {Case{"12,5", 12.0f, R"(
+11|                        {f:FINANCES:} {a:12,5}
+12|
+13|
+)"},
+                 Case{"2.5", 2.5f, R"(
+11|                        {f:FINANCES:} {a:2.5}
+12|
+13|
+)"},
+                 Case{"  7 gold", 7.0f, R"(
+11|                        {f:FINANCES:} {a:  7 gold}
+12|
+13|
+)"},
+                 Case{"1e38", 1e38f, R"(
+11|                        {f:FINANCES:} {a:1e38}
+12|
+13|
+)"}}) {
     Session s(Colours());
     EXPECT_EQ(s.Drive(EnterFinances, std::string(c.Typed) + "\r").How, Stop::Returned) << c.Typed;
     EXPECT_EQ(s.run.Funds, c.Funds) << c.Typed;
     EXPECT_FALSE(s.run.ConverterUsed) << c.Typed;
     EXPECT_EQ(s.host.Bells, 0) << c.Typed;
-    EXPECT_TRUE(HasText(s.Screen(), 11, 35, c.Typed, kAccent, 0)) << c.Typed;
-    EXPECT_TRUE(RowIs(s.Screen(), 13, "")) << c.Typed;  // no converter
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Typed;
   }
 }
 
@@ -60,8 +104,12 @@ TEST(EnterFinances, ZeroAndAnythingThatReadsAsZeroOpenTheConverter) {
   for (const char* typed : {"0", "abc", "", "-0", "0.0"}) {
     Session s(Colours());
     EXPECT_EQ(s.Drive(EnterFinances, std::string(typed) + "\r").How, Stop::OutOfKeys) << typed;
-    EXPECT_TRUE(HasText(s.Screen(), 12, 1, std::string(79, '\xC4'), kFore, 0)) << typed;
-    EXPECT_TRUE(HasText(s.Screen(), 13, 25, "AD&D Gold Piece Converter", kFore, 0)) << typed;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+12|{f:───────────────────────────────────────────────────────────────────────────────}
+13|                        {f:AD&D Gold Piece Converter}
+)",
+                              kLooks))
+        << typed;
     EXPECT_EQ(s.host.Bells, 0) << typed;
   }
 }
@@ -70,24 +118,46 @@ TEST(EnterFinances, NegativeOrHugeAmountsAreRefusedAndReadAgain) {
   for (const char* typed : {"-3", "-0.01", "1e39", "-1e39", "1e99999"}) {
     Session s(Colours());
     bool seen = false;
-    s.host.DuringPause = [&] { seen = HasText(s.Screen(), 23, 35, "INVALID", kAccent, 0); };
+    s.host.DuringPause = [&] {
+      seen = true;
+      EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+23|                                  {a:INVALID}
+)",
+                                kLooks));
+    };
     EXPECT_EQ(s.Drive(EnterFinances, std::string(typed) + "\r").How, Stop::OutOfKeys) << typed;
     EXPECT_TRUE(seen) << typed;
     EXPECT_EQ(s.host.Bells, 1) << typed;
     ASSERT_EQ(s.host.Pauses.size(), 1u) << typed;
     EXPECT_EQ(s.host.Pauses[0], PauseLength::Short);
-    EXPECT_TRUE(RowIs(s.Screen(), 23, "")) << typed;
-    EXPECT_TRUE(RowIs(s.Screen(), 11, std::string(24, ' ') + "FINANCES:")) << typed;  // the answer wiped
-    EXPECT_EQ(s.Screen().CursorRow(), 11);
-    EXPECT_EQ(s.Screen().CursorColumn(), 35);
+    // The answer wiped, the message gone.
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+11|                        {f:FINANCES:} ‸{a:            }
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|                                  {a:       }
+)",
+                              kLooks))
+        << typed;
   }
   // The next answer is taken as any first one is.
   Session s(Colours());
   EXPECT_EQ(s.Drive(EnterFinances, "-1\r4.25\r").How, Stop::Returned);
   EXPECT_EQ(s.run.Funds, 4.25f);
   EXPECT_FALSE(s.run.ConverterUsed);
-  EXPECT_TRUE(HasText(s.Screen(), 11, 25, "FINANCES: 4.25"));
-  EXPECT_TRUE(HasText(s.Screen(), 11, 35, "4.25", kAccent));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+11|                        {f:FINANCES:} {a:4.25        }
+)",
+                            kLooks));
 }
 
 // The keys to answer the converter, one count per coin.
@@ -119,24 +189,28 @@ TEST(RunCoinConverter, FoldsTheCoinsInTheirOrderInExtendedPrecision) {
 }
 
 TEST(RunCoinConverter, EachPromptCoversTheOneBeforeAndItsCount) {
-  struct Coin {
-    const char* Prompt;
-    int Column;
-  };
-  const Coin coins[] = {
-      {"Enter Amount of Platinum Pieces:", 58},        {"Enter Amount of Gold Pieces:            ", 54},
-      {"Enter Amount of Electrum Pieces:       ", 59}, {"Enter Amount of Silver Pieces:         ", 57},
-      {"Enter Amount of Copper Pieces:         ", 57},
-  };
+  // Row 15 as each coin is asked for, the cursor where its count goes.
+  const char* const prompts[] = {R"(
+15|                        {f:Enter Amount of Platinum Pieces:} ‸
+)",
+                                 R"(
+15|                        {f:Enter Amount of Gold Pieces: ‸           }
+)",
+                                 R"(
+15|                        {f:Enter Amount of Electrum Pieces:  ‸      }
+)",
+                                 R"(
+15|                        {f:Enter Amount of Silver Pieces:  ‸        }
+)",
+                                 R"(
+15|                        {f:Enter Amount of Copper Pieces:  ‸        }
+)"};
   for (int i = 0; i < 5; ++i) {
     Session s(Colours());
     std::string keys = "0\r";
     for (int j = 0; j < i; ++j) keys += "77777\r";
     EXPECT_EQ(s.Drive(EnterFinances, keys).How, Stop::OutOfKeys);
-    EXPECT_TRUE(RowIs(s.Screen(), 15, std::string(24, ' ') + coins[i].Prompt)) << i;
-    EXPECT_TRUE(HasText(s.Screen(), 15, 25, coins[i].Prompt, kFore, 0)) << i;
-    EXPECT_EQ(s.Screen().CursorRow(), 15);
-    EXPECT_EQ(s.Screen().CursorColumn(), coins[i].Column) << i;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), prompts[i], kLooks)) << i;
     EXPECT_EQ(s.Screen().TextColor(), kAccent);
   }
 }
@@ -144,17 +218,34 @@ TEST(RunCoinConverter, EachPromptCoversTheOneBeforeAndItsCount) {
 TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
   Session s(Colours());
   bool seen = false;
-  s.host.DuringPause = [&] { seen = HasText(s.Screen(), 23, 35, "INVALID", kAccent, 0); };
+  s.host.DuringPause = [&] {
+    seen = true;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+23|                                  {a:INVALID}
+)",
+                              kLooks));
+  };
   EXPECT_EQ(s.Drive(EnterFinances, Counts({"1", "2", "3", "-3"})).How, Stop::OutOfKeys);
   EXPECT_TRUE(seen);
   EXPECT_EQ(s.host.Bells, 1);
-  EXPECT_TRUE(RowIs(s.Screen(), 23, ""));
-  EXPECT_TRUE(RowIs(s.Screen(), 11, std::string(24, ' ') + "FINANCES:"));  // the 0 wiped
-  // The refused count stays until typed over; the prompt is not written again.
-  EXPECT_TRUE(HasText(s.Screen(), 15, 25, "Enter Amount of Silver Pieces:  -3"));
-  EXPECT_TRUE(HasText(s.Screen(), 15, 57, "-3", kAccent));
-  EXPECT_EQ(s.Screen().CursorRow(), 15);
-  EXPECT_EQ(s.Screen().CursorColumn(), 57);
+  // The 0 wiped, the message gone; the refused count stays until typed over and
+  // the prompt is not written again.
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+11|                        {f:FINANCES:} {a:            }
+12|{f:───────────────────────────────────────────────────────────────────────────────}
+13|                        {f:AD&D Gold Piece Converter}
+14|
+15|                        {f:Enter Amount of Silver Pieces:  }‸{a:-3}{f:      }
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|                                  {a:       }
+)",
+                            kLooks));
   EXPECT_EQ(s.run.Funds, 8.5f);  // the counts before stay folded
 
   Session again(Colours());

@@ -6,21 +6,26 @@
 #include <string>
 
 #include "frame/run_program.h"
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
 using testing::NumberedShop;
-using testing::RowIs;
+using testing::ScreenMatches;
 using testing::Session;
 using testing::ShopSpec;
 using testing::Stop;
 
 constexpr int kFore = 11;
 constexpr int kAccent = 6;
+
+// ForeColor, AccentColor, and the bar's black on the dark half of ForeColor.
+const testing::Looks kLooks = {
+    {'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}, {'b', Look{.Fore = 0, .Back = 3}}};
 
 ShopSpec Shop(int categories) {
   ShopSpec shop = NumberedShop(categories);
@@ -29,34 +34,37 @@ ShopSpec Shop(int categories) {
   return shop;
 }
 
-std::string Title(int n) { return "Category " + std::to_string(n); }
-
-// Entry n's number and hyphen in ForeColor, its title in AccentColor just after.
-::testing::AssertionResult HasEntry(const Console& screen, int n, int row, int column, const std::string& title) {
-  std::string number = " " + std::to_string(n) + " - ";
-  ::testing::AssertionResult result = HasText(screen, row, column, number, kFore, 0);
-  if (!result) return result;
-  return HasText(screen, row, column + static_cast<int>(number.size()), title, kAccent, 0);
-}
-
 TEST(ShowMainMenu, HeaderRulesAndBar) {
   Session s(Shop(1));
   EXPECT_EQ(s.Drive(ShowMainMenu, "").How, Stop::OutOfKeys);
-  const Console& screen = s.Screen();
-  std::string header(80, ' ');
-  header.replace(1, 11, "Quorven.exe").replace(35, 9, "MAIN MENU").replace(65, 8, "Version:").replace(74, 4, "1.01");
-  EXPECT_TRUE(RowIs(screen, 1, header));
-  EXPECT_TRUE(HasText(screen, 1, 2, "Quorven.exe", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 1, 36, "MAIN MENU", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 1, 66, "Version:", kFore, 0));
-  EXPECT_TRUE(HasText(screen, 1, 75, "1.01", kAccent, 0));
-  EXPECT_TRUE(HasText(screen, 2, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(HasText(screen, 22, 1, std::string(79, '\xC4'), kFore, 0));
-  EXPECT_TRUE(
-      HasText(screen, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
-  EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
-  EXPECT_TRUE(HasEntry(screen, 1, 3, 10, Title(1)));
-  EXPECT_TRUE(RowIs(screen, 4, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1| {f:Quorven.exe}                       {f:MAIN MENU}                     {f:Version:} {a:1.01}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|         {f: 1 - }{a:Category 1}
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay/Print Purchases                                     }
+)",
+                            kLooks));
   EXPECT_EQ(s.run.SelectionLimit, 1);
   EXPECT_TRUE(s.run.MainMenuActive);
 }
@@ -64,43 +72,140 @@ TEST(ShowMainMenu, HeaderRulesAndBar) {
 TEST(ShowMainMenu, UpToTwentyCategoriesStandOnEverySecondRow) {
   Session s(Shop(20));
   s.Drive(ShowMainMenu, "");
-  const Console& screen = s.Screen();
-  for (int n = 1; n <= 10; ++n) EXPECT_TRUE(HasEntry(screen, n, 1 + 2 * n, 10, Title(n)));
-  for (int n = 11; n <= 20; ++n) EXPECT_TRUE(HasEntry(screen, n, 2 * n - 19, 40, Title(n)));
-  for (int row = 4; row <= 20; row += 2) EXPECT_TRUE(RowIs(screen, row, "")) << row;
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|         {f: 1 - }{a:Category 1}               {f: 11 - }{a:Category 11}
+ 4|
+ 5|         {f: 2 - }{a:Category 2}               {f: 12 - }{a:Category 12}
+ 6|
+ 7|         {f: 3 - }{a:Category 3}               {f: 13 - }{a:Category 13}
+ 8|
+ 9|         {f: 4 - }{a:Category 4}               {f: 14 - }{a:Category 14}
+10|
+11|         {f: 5 - }{a:Category 5}               {f: 15 - }{a:Category 15}
+12|
+13|         {f: 6 - }{a:Category 6}               {f: 16 - }{a:Category 16}
+14|
+15|         {f: 7 - }{a:Category 7}               {f: 17 - }{a:Category 17}
+16|
+17|         {f: 8 - }{a:Category 8}               {f: 18 - }{a:Category 18}
+18|
+19|         {f: 9 - }{a:Category 9}               {f: 19 - }{a:Category 19}
+20|
+21|         {f: 10 - }{a:Category 10}             {f: 20 - }{a:Category 20}
+)",
+                            kLooks));
   EXPECT_EQ(s.run.SelectionLimit, 20);
 }
 
 TEST(ShowMainMenu, FromTwentyOneCategoriesEveryRowIsUsed) {
-  for (int count : {21, 38}) {
-    Session s(Shop(count));
+  struct Case {
+    int Count;
+    const char* Screen;
+  };
+  for (Case c : {Case{21, R"(
+ 3|         {f: 1 - }{a:Category 1}               {f: 20 - }{a:Category 20}
+ 4|         {f: 2 - }{a:Category 2}               {f: 21 - }{a:Category 21}
+ 5|         {f: 3 - }{a:Category 3}
+ 6|         {f: 4 - }{a:Category 4}
+ 7|         {f: 5 - }{a:Category 5}
+ 8|         {f: 6 - }{a:Category 6}
+ 9|         {f: 7 - }{a:Category 7}
+10|         {f: 8 - }{a:Category 8}
+11|         {f: 9 - }{a:Category 9}
+12|         {f: 10 - }{a:Category 10}
+13|         {f: 11 - }{a:Category 11}
+14|         {f: 12 - }{a:Category 12}
+15|         {f: 13 - }{a:Category 13}
+16|         {f: 14 - }{a:Category 14}
+17|         {f: 15 - }{a:Category 15}
+18|         {f: 16 - }{a:Category 16}
+19|         {f: 17 - }{a:Category 17}
+20|         {f: 18 - }{a:Category 18}
+21|         {f: 19 - }{a:Category 19}
+)"},
+                 Case{38, R"(
+ 3|         {f: 1 - }{a:Category 1}               {f: 20 - }{a:Category 20}
+ 4|         {f: 2 - }{a:Category 2}               {f: 21 - }{a:Category 21}
+ 5|         {f: 3 - }{a:Category 3}               {f: 22 - }{a:Category 22}
+ 6|         {f: 4 - }{a:Category 4}               {f: 23 - }{a:Category 23}
+ 7|         {f: 5 - }{a:Category 5}               {f: 24 - }{a:Category 24}
+ 8|         {f: 6 - }{a:Category 6}               {f: 25 - }{a:Category 25}
+ 9|         {f: 7 - }{a:Category 7}               {f: 26 - }{a:Category 26}
+10|         {f: 8 - }{a:Category 8}               {f: 27 - }{a:Category 27}
+11|         {f: 9 - }{a:Category 9}               {f: 28 - }{a:Category 28}
+12|         {f: 10 - }{a:Category 10}             {f: 29 - }{a:Category 29}
+13|         {f: 11 - }{a:Category 11}             {f: 30 - }{a:Category 30}
+14|         {f: 12 - }{a:Category 12}             {f: 31 - }{a:Category 31}
+15|         {f: 13 - }{a:Category 13}             {f: 32 - }{a:Category 32}
+16|         {f: 14 - }{a:Category 14}             {f: 33 - }{a:Category 33}
+17|         {f: 15 - }{a:Category 15}             {f: 34 - }{a:Category 34}
+18|         {f: 16 - }{a:Category 16}             {f: 35 - }{a:Category 35}
+19|         {f: 17 - }{a:Category 17}             {f: 36 - }{a:Category 36}
+20|         {f: 18 - }{a:Category 18}             {f: 37 - }{a:Category 37}
+21|         {f: 19 - }{a:Category 19}             {f: 38 - }{a:Category 38}
+)"}}) {
+    Session s(Shop(c.Count));
     s.Drive(ShowMainMenu, "");
-    const Console& screen = s.Screen();
-    for (int n = 1; n <= 19; ++n) EXPECT_TRUE(HasEntry(screen, n, n + 2, 10, Title(n))) << count;
-    for (int n = 20; n <= count; ++n) EXPECT_TRUE(HasEntry(screen, n, n - 17, 40, Title(n))) << count;
-    EXPECT_EQ(s.run.SelectionLimit, count);
-    if (count == 21) {
-      EXPECT_TRUE(HasText(screen, 5, 40, std::string(41, ' ')));
-    }
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
+    EXPECT_EQ(s.run.SelectionLimit, c.Count);
   }
 }
 
 TEST(ShowMainMenu, MoreThanThirtyEightCategoriesTakeThreeColumns) {
-  for (int count : {39, 50}) {
-    ShopSpec shop = Shop(count);
-    shop.Categories[0].Title = "Arms and Armour of Every Kind";  // cut to 20 characters
+  struct Case {
+    int Count;
+    const char* Screen;
+  };
+  // The first title is cut to 20 characters and leaves the next column alone;
+  // titles stand in fields of 20, so nothing reaches columns 79 and 80.
+  for (Case c : {Case{39, R"(
+ 3| {f: 1 - }{a:Arms and Armour of E}{f: 20 - }{a:Category 20         }{f: 39 - }{a:Category 39         }
+ 4| {f: 2 - }{a:Category 2          }{f: 21 - }{a:Category 21         }
+ 5| {f: 3 - }{a:Category 3          }{f: 22 - }{a:Category 22         }
+ 6| {f: 4 - }{a:Category 4          }{f: 23 - }{a:Category 23         }
+ 7| {f: 5 - }{a:Category 5          }{f: 24 - }{a:Category 24         }
+ 8| {f: 6 - }{a:Category 6          }{f: 25 - }{a:Category 25         }
+ 9| {f: 7 - }{a:Category 7          }{f: 26 - }{a:Category 26         }
+10| {f: 8 - }{a:Category 8          }{f: 27 - }{a:Category 27         }
+11| {f: 9 - }{a:Category 9          }{f: 28 - }{a:Category 28         }
+12|{f: 10 - }{a:Category 10         }{f: 29 - }{a:Category 29         }
+13|{f: 11 - }{a:Category 11         }{f: 30 - }{a:Category 30         }
+14|{f: 12 - }{a:Category 12         }{f: 31 - }{a:Category 31         }
+15|{f: 13 - }{a:Category 13         }{f: 32 - }{a:Category 32         }
+16|{f: 14 - }{a:Category 14         }{f: 33 - }{a:Category 33         }
+17|{f: 15 - }{a:Category 15         }{f: 34 - }{a:Category 34         }
+18|{f: 16 - }{a:Category 16         }{f: 35 - }{a:Category 35         }
+19|{f: 17 - }{a:Category 17         }{f: 36 - }{a:Category 36         }
+20|{f: 18 - }{a:Category 18         }{f: 37 - }{a:Category 37         }
+21|{f: 19 - }{a:Category 19         }{f: 38 - }{a:Category 38         }
+)"},
+                 Case{50, R"(
+ 3| {f: 1 - }{a:Arms and Armour of E}{f: 20 - }{a:Category 20         }{f: 39 - }{a:Category 39         }
+ 4| {f: 2 - }{a:Category 2          }{f: 21 - }{a:Category 21         }{f: 40 - }{a:Category 40         }
+ 5| {f: 3 - }{a:Category 3          }{f: 22 - }{a:Category 22         }{f: 41 - }{a:Category 41         }
+ 6| {f: 4 - }{a:Category 4          }{f: 23 - }{a:Category 23         }{f: 42 - }{a:Category 42         }
+ 7| {f: 5 - }{a:Category 5          }{f: 24 - }{a:Category 24         }{f: 43 - }{a:Category 43         }
+ 8| {f: 6 - }{a:Category 6          }{f: 25 - }{a:Category 25         }{f: 44 - }{a:Category 44         }
+ 9| {f: 7 - }{a:Category 7          }{f: 26 - }{a:Category 26         }{f: 45 - }{a:Category 45         }
+10| {f: 8 - }{a:Category 8          }{f: 27 - }{a:Category 27         }{f: 46 - }{a:Category 46         }
+11| {f: 9 - }{a:Category 9          }{f: 28 - }{a:Category 28         }{f: 47 - }{a:Category 47         }
+12|{f: 10 - }{a:Category 10         }{f: 29 - }{a:Category 29         }{f: 48 - }{a:Category 48         }
+13|{f: 11 - }{a:Category 11         }{f: 30 - }{a:Category 30         }{f: 49 - }{a:Category 49         }
+14|{f: 12 - }{a:Category 12         }{f: 31 - }{a:Category 31         }{f: 50 - }{a:Category 50         }
+15|{f: 13 - }{a:Category 13         }{f: 32 - }{a:Category 32         }
+16|{f: 14 - }{a:Category 14         }{f: 33 - }{a:Category 33         }
+17|{f: 15 - }{a:Category 15         }{f: 34 - }{a:Category 34         }
+18|{f: 16 - }{a:Category 16         }{f: 35 - }{a:Category 35         }
+19|{f: 17 - }{a:Category 17         }{f: 36 - }{a:Category 36         }
+20|{f: 18 - }{a:Category 18         }{f: 37 - }{a:Category 37         }
+21|{f: 19 - }{a:Category 19         }{f: 38 - }{a:Category 38         }
+)"}}) {
+    ShopSpec shop = Shop(c.Count);
+    shop.Categories[0].Title = "Arms and Armour of Every Kind";
     Session s(shop);
     s.Drive(ShowMainMenu, "");
-    const Console& screen = s.Screen();
-    EXPECT_TRUE(HasEntry(screen, 1, 3, 2, "Arms and Armour of E"));
-    EXPECT_TRUE(HasText(screen, 3, 27, " 20 - "));  // the cut title leaves the next column alone
-    for (int n = 2; n <= 9; ++n) EXPECT_TRUE(HasEntry(screen, n, n + 2, 2, Title(n))) << n;
-    for (int n = 10; n <= 19; ++n) EXPECT_TRUE(HasEntry(screen, n, n + 2, 1, Title(n))) << n;
-    for (int n = 20; n <= 38; ++n) EXPECT_TRUE(HasEntry(screen, n, n - 17, 27, Title(n))) << n;
-    for (int n = 39; n <= count; ++n) EXPECT_TRUE(HasEntry(screen, n, n - 36, 53, Title(n))) << n;
-    // Titles stand in fields of 20: nothing reaches columns 79 and 80.
-    for (int row = 3; row <= 21; ++row) EXPECT_TRUE(HasText(screen, row, 79, "  ")) << row;
-    EXPECT_EQ(s.run.SelectionLimit, count);
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
+    EXPECT_EQ(s.run.SelectionLimit, c.Count);
   }
   Session s(Shop(50));
   EXPECT_EQ(s.Drive(ShowMainMenu, "50\r").How, Stop::Returned);
@@ -114,7 +219,16 @@ TEST(ShowMainMenu, AnEmptyTitleEndsTheList) {
   EXPECT_EQ(s.Drive(ShowMainMenu, "3\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 1);
   EXPECT_EQ(s.run.SelectionLimit, 2);
-  EXPECT_TRUE(RowIs(s.Screen(), 7, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|         {f: 1 - }{a:Category 1}
+ 4|
+ 5|         {f: 2 - }{a:Category 2}
+ 6|
+ 7|
+ 8|
+ 9|
+)",
+                            kLooks));
 }
 
 TEST(ShowMainMenu, ALongTitleInTheSecondColumnStartsOnTheNextRow) {
@@ -123,9 +237,13 @@ TEST(ShowMainMenu, ALongTitleInTheSecondColumnStartsOnTheNextRow) {
   shop.Categories[11].Title = std::string(36, 'b');  // entry 12 at row 5: does not
   Session s(shop);
   s.Drive(ShowMainMenu, "");
-  EXPECT_TRUE(HasEntry(s.Screen(), 11, 3, 40, std::string(35, 'a')));
-  EXPECT_TRUE(HasText(s.Screen(), 5, 40, " 12 - " + std::string(35, ' ')));
-  EXPECT_TRUE(HasText(s.Screen(), 6, 1, std::string(36, 'b'), kAccent, 0));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|         {f: 1 - }{a:Category 1}               {f: 11 - }{a:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa}
+ 4|
+ 5|         {f: 2 - }{a:Category 2}               {f: 12 - }
+ 6|{a:bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb}
+)",
+                            kLooks));
 }
 
 TEST(ShowMainMenu, ANumberChoosesTheCategory) {
@@ -150,8 +268,11 @@ TEST(ShowMainMenu, ReturnDoesNothingThere) {
     EXPECT_EQ(s.Drive(ShowMainMenu, keys).How, Stop::OutOfKeys);
     EXPECT_EQ(s.host.Bells, 0);
     EXPECT_TRUE(s.run.MainMenuActive);
-    EXPECT_TRUE(HasText(s.Screen(), 23, 1, std::string(31, ' ') + "INPUT SELECTION:   "));
-    EXPECT_EQ(s.Screen().CursorColumn(), 49);
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+23|                               {f:INPUT SELECTION:} ‸{a:   }
+)",
+                              kLooks))
+        << keys;
   }
 }
 
@@ -161,7 +282,11 @@ TEST(ChooseCategory, DisplayAndEnterOfferTheReportThenTheMenuAfresh) {
     Session s(Shop(3));
     // The report's device choice, the screen list and its key.
     EXPECT_EQ(s.Drive(ChooseCategory, std::string(answer) + "\r").How, Stop::OutOfKeys);
-    EXPECT_TRUE(HasText(s.Screen(), 1, 1, "(1)Screen (2)Printer")) << answer;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1|(1)Screen (2)Printer
+ 2|Select:
+ 3|
+)")) << answer;
 
     Session again(Shop(3));
     again.host.BeforeKey = [&] {
@@ -172,9 +297,22 @@ TEST(ChooseCategory, DisplayAndEnterOfferTheReportThenTheMenuAfresh) {
       }
     };
     EXPECT_EQ(again.Drive(ChooseCategory, std::string(answer) + "\r1\rx").How, Stop::OutOfKeys);
-    EXPECT_TRUE(HasText(again.Screen(), 1, 36, "MAIN MENU")) << answer;
-    EXPECT_TRUE(HasText(again.Screen(), 12, 60, " ")) << answer;
-    EXPECT_TRUE(HasEntry(again.Screen(), 3, 7, 10, Title(3))) << answer;
+    EXPECT_TRUE(ScreenMatches(GridOf(again.Screen()), R"(
+ 1| Quorven.exe                       MAIN MENU                     Version: 1.01
+ 2|───────────────────────────────────────────────────────────────────────────────
+ 3|          1 - Category 1
+ 4|
+ 5|          2 - Category 2
+ 6|
+ 7|         {f: 3 - }{a:Category 3}
+ 8|
+ 9|
+10|
+11|
+12|
+)",
+                              kLooks))
+        << answer;
     EXPECT_TRUE(again.run.MainMenuActive);
     EXPECT_EQ(again.host.Bells, 0);
   }
@@ -185,7 +323,27 @@ TEST(ShowMainMenu, WithNoCategoriesEveryNumberIsRefused) {
   EXPECT_EQ(s.Drive(ShowMainMenu, "1\r0\rr\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 2);
   EXPECT_EQ(s.run.SelectionLimit, 0);
-  EXPECT_TRUE(RowIs(s.Screen(), 3, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+)"));
   EXPECT_EQ(s.Drive(ShowMainMenu, "q\r").How, Stop::Ended);
 }
 

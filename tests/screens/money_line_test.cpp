@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Session;
 using testing::ShopSpec;
 
@@ -37,10 +39,9 @@ TEST(ShowMoneyLine, OneDigitPlaceForEachPowerOfTenAboveNine) {
     WithColours(s);
     s.run.Funds = c.Funds;
     ShowMoneyLine(s.run);
-    std::string line = std::string(c.Shown) + "     ";
-    EXPECT_TRUE(HasText(s.Screen(), 1, 47, line, kAccent, 0)) << c.Funds;
-    EXPECT_EQ(s.Screen().CursorRow(), 1);
-    EXPECT_EQ(s.Screen().CursorColumn(), 47 + static_cast<int>(line.size()));
+    // The amount and its five blanks in AccentColor, the cursor just after them.
+    std::string row = " 1|" + std::string(46, ' ') + "{a:" + c.Shown + "     }\u2038";
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), row, {{'a', Look{.Fore = 11, .Blink = true}}})) << c.Funds;
     EXPECT_EQ(s.Screen().TextColor(), kFore);
     EXPECT_EQ(s.run.Funds, c.Funds);
   }
@@ -53,13 +54,17 @@ TEST(ShowMoneyLine, TheBlanksWipeALongerAmountUnlessItShrankBySixPlaces) {
   ShowMoneyLine(s.run);
   s.run.Funds = 5;
   ShowMoneyLine(s.run);
-  EXPECT_TRUE(HasText(s.Screen(), 1, 47, "5.000" + std::string(34 - 5, ' ')));
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1|                                              5.000
+)"));
 
   s.run.Funds = 1234567;  // "1234567.000" from column 47 to 57
   ShowMoneyLine(s.run);
   s.run.Funds = 5;
   ShowMoneyLine(s.run);
-  EXPECT_TRUE(HasText(s.Screen(), 1, 47, "5.000     0"));  // the last 0 stays
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+ 1|                                              5.000     0
+)"));  // the last 0 stays
 }
 
 }  // namespace

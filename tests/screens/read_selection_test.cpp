@@ -6,19 +6,23 @@
 #include <string>
 
 #include "screens/return_item.h"
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Session;
 using testing::ShopSpec;
 using testing::Stop;
 
 constexpr int kFore = 10;
 constexpr int kAccent = 13;
+
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 // The prompt as the screens ask it, with the return dialog behind "R".
 void ReadAnswer(Run& run) { ReadSelection(run, ReturnItem); }
@@ -77,7 +81,7 @@ TEST(ReadSelection, QuitShowsTheFarewellAndEndsTheRun) {
     testing::Outcome end = s.Drive(ReadAnswer, std::string(answer) + "\r");
     EXPECT_EQ(end.How, Stop::Ended) << answer;
     EXPECT_EQ(end.ExitStatus, 0);
-    EXPECT_TRUE(HasText(s.Screen(), 3, 1, "Thank You for Using QUORVEN!")) << answer;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), " 3|Thank You for Using QUORVEN!")) << answer;
   }
 }
 
@@ -99,18 +103,21 @@ TEST(ReadSelection, LabelAtColumn32AndTheAnswerFrom49) {
   Session s;
   Prompt(s, 5);
   EXPECT_EQ(s.Drive(ReadAnswer, "12345\r").How, Stop::OutOfKeys);
-  const Console& screen = s.Screen();
-  EXPECT_TRUE(HasText(screen, 23, 32, "INPUT SELECTION:", kFore, 0));
   // Three blanks over the start of the refused answer; its rest stays.
-  EXPECT_TRUE(HasText(screen, 23, 49, "   45", kAccent, 0));
-  EXPECT_EQ(screen.TextColor(), kAccent);
+  EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+23|                               {f:INPUT SELECTION:} ‸{a:   45}
+)",
+                            kLooks));
+  EXPECT_EQ(s.Screen().TextColor(), kAccent);
 
   // The answer being typed is echoed in AccentColor.
   Session typing;
   Prompt(typing, 5);
   typing.Drive(ReadAnswer, "2x");
-  EXPECT_TRUE(HasText(typing.Screen(), 23, 49, "2x", kAccent, 0));
-  EXPECT_EQ(typing.Screen().CursorColumn(), 51);
+  EXPECT_TRUE(ScreenMatches(GridOf(typing.Screen()), R"(
+23|                               {f:INPUT SELECTION:} {a:2x}‸
+)",
+                            kLooks));
 }
 
 }  // namespace

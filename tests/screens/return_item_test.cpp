@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "screens/buy_item.h"
-#include "support/screen_check.h"
+#include "support/console_grid.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
-using testing::HasText;
+using testing::GridOf;
+using testing::Look;
+using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
@@ -28,6 +30,16 @@ testing::ShopSpec Shop() {
   return shop;
 }
 
+const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
+
+// Row 23 in the pause after an item never bought, and once the dialog is over.
+constexpr const char* kNotPurchased = R"(
+23|{f:ITEM RETURN -->}                {f:NOT PURCHASED   } {f:   }
+)";
+constexpr const char* kNotPurchasedAfter = R"(
+23|{f:               }‸                {f:NOT PURCHASED   } {f:   }
+)";
+
 enum Item { kRope = 1, kSilkRope, kLantern, kTorch, kGem };
 
 class ReturnItemTest : public ::testing::Test {
@@ -40,7 +52,6 @@ class ReturnItemTest : public ::testing::Test {
   testing::Outcome Return(std::string_view keys) { return shop_.Drive(ReturnItem, keys); }
   quorven::Run& run() { return shop_.run; }
   std::vector<PurchaseRecord>& records() { return shop_.run.PurchaseList.Records; }
-  bool LabelBlanked() { return HasText(run().Console, 23, 1, std::string(15, ' ')); }
 
   WatchedRun shop_;
 };
@@ -50,8 +61,10 @@ TEST_F(ReturnItemTest, PartOfTheQuantityStaysInItsSlot) {
   ASSERT_EQ(Return("1\r2\r").How, Stop::Returned);
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{3, "Rope", 1}, {1, "Torch", 1}}));
   EXPECT_EQ(run().Funds, 12.0f);
-  EXPECT_TRUE(HasText(run().Console, 23, 32, "NUMBER RETURNED:", kFore));
-  EXPECT_TRUE(LabelBlanked());
+  EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
+23|{f:               }                {f:NUMBER RETURNED:} {f:   }
+)",
+                            kLooks));
   EXPECT_EQ(shop_.host.Bells, 0);
 }
 
@@ -62,12 +75,14 @@ TEST_F(ReturnItemTest, DialogLabelsWhileAsking) {
   Return("1\r2\r");
   // The first key is read at the item prompt, the third at the number prompt.
   ASSERT_GE(seen.size(), 3u);
-  EXPECT_TRUE(HasText(seen[0], 23, 1, "ITEM RETURN -->", kFore));
-  EXPECT_TRUE(HasText(seen[0], 23, 32, "INPUT SELECTION:", kFore));
-  EXPECT_TRUE(HasText(seen[2], 23, 1, "ITEM RETURN -->", kFore));
-  EXPECT_TRUE(HasText(seen[2], 23, 32, "NUMBER RETURNED:", kFore));
-  EXPECT_EQ(seen[2].CursorRow(), 23);
-  EXPECT_EQ(seen[2].CursorColumn(), 49);
+  EXPECT_TRUE(ScreenMatches(GridOf(seen[0]), R"(
+23|{f:ITEM RETURN -->}                {f:INPUT SELECTION:} ‸
+)",
+                            kLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(seen[2]), R"(
+23|{f:ITEM RETURN -->}                {f:NUMBER RETURNED:} ‸{a:   }
+)",
+                            kLooks));
 }
 
 TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
@@ -75,7 +90,10 @@ TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
   ASSERT_EQ(Return("1\r5\r").How, Stop::Returned);
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{1, "Lantern", 1}, {2, "Torch", 1}, {3, "Rope", 2}}));
   EXPECT_EQ(run().Funds, 15.0f);
-  EXPECT_TRUE(LabelBlanked());
+  EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
+23|{f:               }                {f:NUMBER RETURNED:} {f:   }
+)",
+                            kLooks));
 
   // Bought again, the item gets a new record at the end of the list.
   shop_.Drive([](quorven::Run& r) { BuyItem(r, kRope); }, "4\r");
@@ -99,15 +117,52 @@ TEST_F(ReturnItemTest, RefusalsChangeNothing) {
     std::vector<PurchaseRecord> before;
     float funds;
     const char* keys;
-    const char* message;
+    const char* message;  // row 23 in the pause, then after the dialog
+    const char* after;
   } cases[] = {
-      {"never bought", {{2, "Torch", 1}}, 10, "1\r1\r", "NOT PURCHASED   "},
-      {"only a longer name bought", {{2, "Rope, silk", 1}}, 10, "1\r1\r", "NOT PURCHASED   "},
-      {"only bought in another category", {{2, "Rope", 2}}, 10, "1\r1\r", "NOT PURCHASED   "},
-      {"more than bought", {{2, "Rope", 1}}, 10, "1\r3\r", "  TOO MANY!     "},
-      {"refund beyond the range", {{2, "Gem", 1}}, 10, "5\r2\r", "  TOO MANY!     "},
-      {"new Funds beyond the range", {{1, "Gem", 1}}, 1e38f, "5\r1\r", "  TOO MANY!     "},
-      {"number beyond the range", {{2, "Rope", 1}}, 10, "1\r-1e39\r", "  TOO MANY!     "},
+      {"never bought", {{2, "Torch", 1}}, 10, "1\r1\r", kNotPurchased, kNotPurchasedAfter},
+      {"only a longer name bought", {{2, "Rope, silk", 1}}, 10, "1\r1\r", kNotPurchased, kNotPurchasedAfter},
+      {"only bought in another category", {{2, "Rope", 2}}, 10, "1\r1\r", kNotPurchased, kNotPurchasedAfter},
+      {"more than bought",
+       {{2, "Rope", 1}},
+       10,
+       "1\r3\r",
+       R"(
+23|{f:ITEM RETURN -->}                {f:  TOO MANY!     } {f:   }
+)",
+       R"(
+23|{f:               }                {f:  TOO MANY!     } {f:   }
+)"},
+      {"refund beyond the range",
+       {{2, "Gem", 1}},
+       10,
+       "5\r2\r",
+       R"(
+23|{f:ITEM RETURN -->}                {f:  TOO MANY!     } {f:   }
+)",
+       R"(
+23|{f:               }                {f:  TOO MANY!     } {f:   }
+)"},
+      {"new Funds beyond the range",
+       {{1, "Gem", 1}},
+       1e38f,
+       "5\r1\r",
+       R"(
+23|{f:ITEM RETURN -->}                {f:  TOO MANY!     } {f:   }
+)",
+       R"(
+23|{f:               }                {f:  TOO MANY!     } {f:   }
+)"},
+      {"number beyond the range",
+       {{2, "Rope", 1}},
+       10,
+       "1\r-1e39\r",
+       R"(
+23|{f:ITEM RETURN -->}                {f:  TOO MANY!     } {f:   }{a:39}
+)",
+       R"(
+23|{f:               }                {f:  TOO MANY!     } {f:   }{a:39}
+)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,10 +173,9 @@ TEST_F(ReturnItemTest, RefusalsChangeNothing) {
     ASSERT_EQ(shop.Drive(ReturnItem, c.keys).How, Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.Pauses, std::vector<PauseLength>{PauseLength::Long});
-    EXPECT_TRUE(HasText(shop.host.AtPauses[0], 23, 32, c.message, kFore));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.host.AtPauses[0]), c.message, kLooks));
     // The message stays until the prompt's label covers it; the dialog's label goes.
-    EXPECT_TRUE(HasText(shop.run.Console, 23, 32, c.message));
-    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' ')));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), c.after, kLooks));
     EXPECT_EQ(shop.run.PurchaseList.Records, c.before);
     EXPECT_EQ(shop.run.Funds, c.funds);
   }
@@ -143,10 +197,22 @@ TEST_F(ReturnItemTest, FractionalQuantitiesReturnExactly) {
 
 TEST_F(ReturnItemTest, NoNumberReturnedEndsTheDialog) {
   records() = {{3, "Rope", 1}};
-  for (const char* keys : {"1\r\r", "1\r0\r", "1\rnone\r"}) {
-    SCOPED_TRACE(keys);
-    ASSERT_EQ(Return(keys).How, Stop::Returned);
-    EXPECT_TRUE(LabelBlanked());
+  struct Case {
+    const char* keys;
+    const char* screen;
+  };
+  for (Case c : {Case{"1\r\r", R"(
+23|{f:               }‸                {f:NUMBER RETURNED:} {f:   }
+)"},
+                 Case{"1\r0\r", R"(
+23|{f:               }‸                {f:NUMBER RETURNED:} {f:   }
+)"},
+                 Case{"1\rnone\r", R"(
+23|{f:               }‸                {f:NUMBER RETURNED:} {f:   }{a:e}
+)"}}) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(Return(c.keys).How, Stop::Returned);
+    EXPECT_TRUE(ScreenMatches(GridOf(run().Console), c.screen, kLooks));
   }
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
   EXPECT_EQ(run().Funds, 10.0f);
@@ -163,8 +229,10 @@ TEST(ReturnItem, NoItemNamedEndsTheDialogAtOnce) {
     ASSERT_EQ(shop.Drive(ReturnItem, std::string(answer) + "1\r").How, Stop::Returned);
     // The number returned is not asked for: its keys are still waiting.
     EXPECT_EQ(shop.host.KeysLeft(), 2u);
-    EXPECT_TRUE(HasText(shop.run.Console, 23, 1, std::string(15, ' '), kFore));
-    EXPECT_TRUE(HasText(shop.run.Console, 23, 32, "INPUT SELECTION:"));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), R"(
+23|{f:               }‸                {f:INPUT SELECTION:} {a:   }
+)",
+                              kLooks));
     EXPECT_EQ(shop.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
     EXPECT_EQ(shop.run.Funds, 10.0f);
     EXPECT_EQ(shop.host.Bells, 0);
@@ -192,7 +260,7 @@ TEST_F(ReturnItemTest, DoesNothingOnTheMainMenu) {
   run().MainMenuActive = true;
   ASSERT_EQ(Return("1\r1\r").How, Stop::Returned);
   EXPECT_EQ(shop_.host.KeysLeft(), 4u);
-  EXPECT_TRUE(testing::RowIs(run().Console, 23, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(run().Console), "23|"));
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Rope", 1}}));
 }
 

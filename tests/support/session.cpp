@@ -2,8 +2,6 @@
 #include "support/session.h"
 
 #include "console/failure.h"
-#include "frame/run_program.h"
-#include "run/run_constants.h"
 
 namespace quorven::testing {
 
@@ -35,12 +33,8 @@ ShopSpec NumberedShop(int categories, std::vector<std::string> items) {
   return shop;
 }
 
-Session::Session(const ShopSpec& shop) : run(host) {
-  SetRunConstants(run);
-  run.Catalogue = MakeCatalogue(shop);
-}
-
-Outcome Session::Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys) {
+Outcome Drive(FakeHost& host, quorven::Run& run, const std::function<void(quorven::Run&)>& step,
+              std::string_view keys) {
   host.Type(keys);
   try {
     step(run);
@@ -51,7 +45,5 @@ Outcome Session::Drive(const std::function<void(quorven::Run&)>& step, std::stri
     return {Stop::OutOfKeys, -1};
   }
 }
-
-Outcome Session::Play(std::string_view keys) { return Drive(RunScreens, keys); }
 
 }  // namespace quorven::testing

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/run_program.h"
+#include "run/run_constants.h"
 #include "run/run_state.h"
 #include "support/fake_host.h"
 
@@ -46,23 +48,36 @@ struct Outcome {
   int ExitStatus = -1;
 };
 
-class Session {
+// Types the keys, then runs one step (a screen, a dialog) on the run as it is,
+// catching the ways a run stops.
+Outcome Drive(FakeHost& host, quorven::Run& run, const std::function<void(quorven::Run&)>& step, std::string_view keys);
+
+// A run on a host of the given kind, with the catalogue built from a table.
+template <class HostKind>
+class BasicSession {
  public:
-  explicit Session(const ShopSpec& shop = {});
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  explicit BasicSession(const ShopSpec& shop = {}) : run(host) {
+    SetRunConstants(run);
+    run.Catalogue = MakeCatalogue(shop);
+  }
+  BasicSession(const BasicSession&) = delete;
+  BasicSession& operator=(const BasicSession&) = delete;
 
   // Types the keys, then runs the whole flow from the title screen: title,
   // finances, then the main menu and category screens without end.
-  Outcome Play(std::string_view keys);
+  Outcome Play(std::string_view keys) { return Drive(RunScreens, keys); }
 
-  // Types the keys, then runs one step (a screen, a dialog) on the run as it is.
-  Outcome Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys);
+  // Types the keys, then runs one step on the run as it is.
+  Outcome Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys) {
+    return testing::Drive(host, run, step, keys);
+  }
 
   const Console& Screen() const { return run.Console; }
 
-  FakeHost host;
+  HostKind host;
   quorven::Run run;
 };
+
+using Session = BasicSession<FakeHost>;
 
 }  // namespace quorven::testing

@@ -39,21 +39,13 @@ class WatchingHost : public FakeHost {
   std::vector<Console> AtPrintJobs;
 };
 
-class WatchedRun {
+class WatchedRun : public BasicSession<WatchingHost> {
  public:
-  explicit WatchedRun(const ShopSpec& shop = {});
-  WatchedRun(const WatchedRun&) = delete;
-  WatchedRun& operator=(const WatchedRun&) = delete;
+  explicit WatchedRun(const ShopSpec& shop = {}) : BasicSession(shop) { host.Screen = &run.Console; }
 
   // As the category screen leaves things: CurrentCategory, the split item
   // tables and SelectionLimit for that category.
   void ShowCategory(int category);
-
-  // Types the keys, then runs one step on the run as it is.
-  Outcome Drive(const std::function<void(quorven::Run&)>& step, std::string_view keys);
-
-  WatchingHost host;
-  quorven::Run run;
 };
 
 }  // namespace quorven::testing
