@@ -13,7 +13,7 @@ namespace {
 using testing::FakeHost;
 using testing::HasText;
 
-TEST(ReadLine, EchoesInTheCurrentColoursAndEndsWithALineEnd) {
+TEST(ReadLine, EchoesInTheCurrentColorsAndEndsWithALineEnd) {
   Console screen;
   FakeHost host;
   screen.SetTextColor(14);

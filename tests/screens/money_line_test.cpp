@@ -18,7 +18,7 @@ using testing::ShopSpec;
 constexpr int kFore = 2;
 constexpr int kAccent = 27;  // blinking light cyan
 
-Session& WithColours(Session& s) {
+Session& WithColors(Session& s) {
   s.run.Catalogue.ForeColor = kFore;
   s.run.Catalogue.AccentColor = kAccent;
   return s;
@@ -36,7 +36,7 @@ TEST(ShowMoneyLine, OneDigitPlaceForEachPowerOfTenAboveNine) {
            Case{-0.5f, "%-.5 "},  // no place for the sign: the printed form instead
        }) {
     Session s;
-    WithColours(s);
+    WithColors(s);
     s.run.Funds = c.Funds;
     ShowMoneyLine(s.run);
     // The amount and its five blanks in AccentColor, the cursor just after them.
@@ -49,7 +49,7 @@ TEST(ShowMoneyLine, OneDigitPlaceForEachPowerOfTenAboveNine) {
 
 TEST(ShowMoneyLine, TheBlanksWipeALongerAmountUnlessItShrankBySixPlaces) {
   Session s;
-  WithColours(s);
+  WithColors(s);
   s.run.Funds = 1234.5f;
   ShowMoneyLine(s.run);
   s.run.Funds = 5;

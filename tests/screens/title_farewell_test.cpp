@@ -15,7 +15,7 @@ using testing::GridOf;
 using testing::Look;
 using testing::ScreenMatches;
 
-TEST(TitleScreen, BoxesAndTextsInTheirFixedColours) {
+TEST(TitleScreen, BoxesAndTextsInTheirFixedColors) {
   FakeHost host;
   quorven::Run run(host);
   SetRunConstants(run);
@@ -56,7 +56,7 @@ TEST(TitleScreen, BoxesAndTextsInTheirFixedColours) {
   EXPECT_EQ(run.Console.TextColor(), 11);
 }
 
-TEST(FarewellScreen, InTheConfiguredColoursWithTheCursorLeftOnRow15) {
+TEST(FarewellScreen, InTheConfiguredColorsWithTheCursorLeftOnRow15) {
   FakeHost host;
   quorven::Run run(host);
   SetRunConstants(run);
