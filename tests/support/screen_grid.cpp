@@ -5,29 +5,13 @@
 #include <optional>
 #include <sstream>
 
+#include "console/cp437.h"
+
 namespace quorven::testing {
 namespace {
 
 constexpr char32_t kCursorGlyph = U'\u2038';
 constexpr size_t kMostDifferencesShown = 20;
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The code point at text[at], moving at past it; nullopt for a broken sequence.
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
