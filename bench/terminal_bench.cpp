@@ -28,13 +28,18 @@
 #include <string>
 #include <vector>
 
-#include "pty_child.h"
 #include "shop_generator.h"
+#include "support/terminal/terminal_session.h"
 
 namespace {
 
-using namespace quorven::bench;
+using quorven::terminal::ProcessCounters;
+using quorven::terminal::ScreenCell;
+using quorven::terminal::SessionOptions;
+using quorven::terminal::TerminalSession;
+using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
+using Snapshot = std::vector<ScreenCell>;
 
 constexpr milliseconds kStepTimeout{20000};
 
@@ -83,9 +88,12 @@ double TimeCat(const std::vector<std::string>& files) {
 // From the start of the process until the title screen stands whole on the terminal.
 double TimeStartUp(const std::string& program, const std::string& shop) {
   auto start = Clock::now();
-  PtyChild child({program}, shop);
+  TerminalSession child(SessionOptions().In(shop).Run({program}));
   bool shown = child.WaitFor(
-      [&] { return child.TextAt(4, 38, "QUORVEN") && child.TextAt(18, 36, "VERSION") && child.TextAt(14, 32, "By "); },
+      [&] {
+        return child.TextAt(4, 38, 7) == "QUORVEN" && child.TextAt(18, 36, 7) == "VERSION" &&
+               child.TextAt(14, 32, 3) == "By ";
+      },
       kStepTimeout);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!shown) throw std::runtime_error("the title screen did not appear");
@@ -194,9 +202,14 @@ struct Changes {
 
 // A blank shows only its background (and, reversed, its colour): what a
 // change of a cell means is a change that can be seen.
-bool IsBlank(const Look& look) { return look.Char == ' ' && !look.Reverse; }
+bool IsBlank(const ScreenCell& look) { return look.Char == ' ' && !look.Reverse; }
 
-bool LooksSame(const Look& a, const Look& b) {
+bool SameColours(const ScreenCell& a, const ScreenCell& b) {
+  return a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold && a.Blink == b.Blink &&
+         a.Reverse == b.Reverse;
+}
+
+bool LooksSame(const ScreenCell& a, const ScreenCell& b) {
   if (IsBlank(a) && IsBlank(b)) return a.Background == b.Background;
   return a == b;
 }
@@ -206,15 +219,15 @@ bool LooksSame(const Look& a, const Look& b) {
 // painter would have to send.
 Changes Compare(const Snapshot& before, const Snapshot& after) {
   Changes changes;
-  const Look* last = nullptr;  // the last changed cell that is not blank
+  const ScreenCell* last = nullptr;  // the last changed cell that is not blank
   int last_background = -3;
   for (size_t i = 0; i < after.size(); ++i) {
     if (LooksSame(before[i], after[i])) continue;
     ++changes.Cells;
-    const Look& look = after[i];
+    const ScreenCell& look = after[i];
     if (IsBlank(look)) {
       if (look.Background != last_background) ++changes.ColourChanges;
-    } else if (last == nullptr || !last->SameColours(look) || look.Background != last_background) {
+    } else if (last == nullptr || !SameColours(*last, look) || look.Background != last_background) {
       ++changes.ColourChanges;
       last = &look;
     }
@@ -389,21 +402,26 @@ int Output(const std::string& program, const std::string& shop, const std::strin
 bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
                std::vector<StepResult>& results) {
   std::vector<Step> steps = Script();
-  PtyChild child(argv, shop, exact);
+  SessionOptions options = SessionOptions().In(shop).Run(argv);
+  options.CountedOutput = exact;
+  options.ChargeRows = true;
+  TerminalSession child(options);
   // QUORVEN_BENCH_TRACE=1 shows every step's bytes on standard error.
   const bool tracing = std::getenv("QUORVEN_BENCH_TRACE") != nullptr;
-  child.Trace(tracing);
+  size_t traced = 0;
   results.clear();
   Snapshot before = child.Screen();
   ProcessCounters counters_before{};
   for (const Step& step : steps) {
-    if (!step.Keys.empty()) child.Send(step.Keys);
-    bool ok = step.What == Kind::Exit ? child.WaitForExit(timeout) : child.WaitIdle(timeout);
-    if (!ok) {
-      std::fprintf(stderr, "the program did not finish step \"%s\"\n", step.Label.c_str());
+    if (!step.Keys.empty()) child.SendBytes(step.Keys);
+    ::testing::AssertionResult done =
+        step.What == Kind::Exit ? child.WaitForExit(timeout) : child.WaitForKeyWait(timeout);
+    if (!done) {
+      std::fprintf(stderr, "the program did not finish step \"%s\": %s\n", step.Label.c_str(), done.message());
       return false;
     }
-    if (tracing) std::fprintf(stderr, "%s: %s\n", step.Label.c_str(), Escaped(child.TakeTrace()).c_str());
+    if (tracing) std::fprintf(stderr, "%s: %s\n", step.Label.c_str(), Escaped(child.Output().substr(traced)).c_str());
+    traced = child.Output().size();
     StepResult result;
     auto rows = child.TakeRowBytes();
     for (uint64_t bytes : rows) result.Bytes += bytes;
@@ -427,12 +445,16 @@ bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bo
 // Buys `records` different items (50 from each category in turn), shows them
 // all on the screen and quits; the peak resident memory of the whole run.
 int Memory(const std::string& program, const std::string& shop, int records) {
-  PtyChild child({program}, shop);
-  auto step = [&](const std::string& keys) {
-    child.Send(keys);
-    if (!child.WaitIdle(kStepTimeout)) throw std::runtime_error("the program did not take \"" + keys + "\"");
+  TerminalSession child(SessionOptions().In(shop).Run({program}));
+  auto wait = [&](const std::string& what) {
+    ::testing::AssertionResult waited = child.WaitForKeyWait(kStepTimeout);
+    if (!waited) throw std::runtime_error(what + ": " + waited.message());
   };
-  if (!child.WaitIdle(kStepTimeout)) throw std::runtime_error("no title screen");
+  auto step = [&](const std::string& keys) {
+    child.SendBytes(keys);
+    wait("the program did not take \"" + keys + "\"");
+  };
+  wait("no title screen");
   step("x");
   step("100000\r");
   int bought = 0;
@@ -447,12 +469,13 @@ int Memory(const std::string& program, const std::string& shop, int records) {
   step("d\r");
   step("1\r");
   int pages = 0;
-  while (!child.TextAt(1, 36, "MAIN MENU") && pages < 10000) {
+  while (child.TextAt(1, 36, 9) != "MAIN MENU" && pages < 10000) {
     step("x");
     ++pages;
   }
-  child.Send("q\r");
-  if (!child.WaitForExit(kStepTimeout)) throw std::runtime_error("the program did not end");
+  child.SendBytes("q\r");
+  if (::testing::AssertionResult ended = child.WaitForExit(kStepTimeout); !ended)
+    throw std::runtime_error(std::string("the program did not end: ") + ended.message());
 
   // The floor: cat reading the same shop.
   std::vector<std::string> files = ShopFiles(shop);

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <span>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/glyph_fallback.h"
 #include "platform/key_decoder.h"
@@ -23,8 +24,9 @@
 namespace quorven {
 namespace {
 
-constexpr int kKeyPollMs = 50;   // how soon a caught signal is seen in a key wait
-constexpr int kEscDelayMs = 25;  // a lone Esc acts at once
+constexpr int kKeyPollMs = 50;                               // how soon a caught signal is seen in a key wait
+constexpr int kEscDelayMs = 25;                              // a lone Esc acts at once
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);  // how soon a signal is seen in a pause
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The first signal that ends the run, until the process ends: only the handler
@@ -280,9 +282,13 @@ void TerminalHost::Pause(PauseLength length) {
   Draw();
   // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s.
   const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
-  // Keys typed meanwhile are taken, so that a resize is seen during the pause
-  // too, and kept for ReadKey in the order they came.
-  while (const std::optional<int> key = TakeKey(deadline)) taken_keys_.push_back(*key);
+  // No key is read meanwhile: keys typed stay queued in the terminal, and a
+  // resize is drawn by the key wait that follows.
+  while (Clock::now() < deadline) {
+    CheckSignal();
+    std::this_thread::sleep_for(kPauseSlice);
+  }
+  CheckSignal();
 }
 
 void TerminalHost::Bell() {

@@ -74,7 +74,7 @@ class TerminalHost : public Host {
   bool open_ = false;
   std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
-  std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: a look-ahead, or typed in a pause
+  std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
 };
 
 }  // namespace quorven

@@ -2,15 +2,16 @@
 // menu, a category and back, then quit; cells and colours checked at each screen.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "e2e/support/shop_fixture.h"
-#include "e2e/support/terminal_session.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
 
 constexpr int kFore = 14;  // from the small shop's configuration
 constexpr int kAccent = 11;
@@ -24,38 +25,7 @@ std::string Rule() {
 // The text stands at (row, column) with that DOS text colour (and background) in every cell.
 ::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color,
                                  int background = 0) {
-  std::string actual = t.TextAt(row, column, text.size());
-  if (actual.substr(0, text.size()) != text)
-    return ::testing::AssertionFailure() << "row " << row << ", column " << column << ": expected \"" << text
-                                         << "\", found \"" << actual << "\"\n"
-                                         << t.ScreenDump();
-  // Count the characters, not the bytes, of a UTF-8 text.
-  int length = 0;
-  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
-  for (int i = 0; i < length; ++i) {
-    ScreenCell cell = t.Cell(row, column + i);
-    if (cell.DosForeground() != color || cell.DosBackground() != background)
-      return ::testing::AssertionFailure()
-             << "row " << row << ", column " << column + i << ": colour " << cell.DosForeground() << " on "
-             << cell.DosBackground() << ", expected " << color << " on " << background;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-struct Place {
-  int Row;
-  int Column;
-  std::string Text;
-};
-
-// Waits until every text stands in its place: a screen arrives in slices.
-bool WaitForAll(TerminalSession& t, std::initializer_list<Place> places) {
-  std::vector<Place> wanted(places);
-  return t.WaitFor([&] {
-    for (const Place& p : wanted)
-      if (t.TextAt(p.Row, p.Column, p.Text.size()).substr(0, p.Text.size()) != p.Text) return false;
-    return true;
-  });
+  return t.HasText(row, column, text, color, background);
 }
 
 TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
@@ -65,36 +35,35 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   options.Folder = folder.Path();
   TerminalSession t(options);
 
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
   t.Type("x");
 
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
   EXPECT_TRUE(Shows(t, 8, 25, "Please Enter Present Finances", kFore));
   EXPECT_TRUE(Shows(t, 9, 25, "Press 0 for AD&D Converter", kFore));
   EXPECT_TRUE(Shows(t, 11, 25, "FINANCES:", kFore));
   t.Type("0\r");
 
-  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Platinum Pieces:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Platinum Pieces:"));
   EXPECT_TRUE(Shows(t, 11, 35, "0", kAccent));
   EXPECT_TRUE(Shows(t, 12, 1, Rule(), kFore));
   EXPECT_TRUE(Shows(t, 13, 25, "AD&D Gold Piece Converter", kFore));
   t.Type("1\r");
-  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Gold Pieces:            ")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Gold Pieces:            "));
   t.Type("2\r3\r");
-  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Silver Pieces:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Silver Pieces:"));
   t.Type("-3\r");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Bells() >= 1; })) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitFor([&] { return t.Bells() >= 1; }));
   t.Type("4\r");
-  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Copper Pieces:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Copper Pieces:"));
   EXPECT_TRUE(Shows(t, 11, 35, "            ", kAccent)) << "the 0 is wiped by the refusal";
   t.Type("5\r");
 
-  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"},
-                             {22, 1, Rule()},
-                             {5, 15, "Armour"},
-                             {23, 32, "INPUT SELECTION:"},
-                             {25, 1, " <Q>uit Program  <D>isplay/Print Purchases"}}))
-      << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForTexts({{1, 36, "MAIN MENU"},
+                              {22, 1, Rule()},
+                              {5, 15, "Armour"},
+                              {23, 32, "INPUT SELECTION:"},
+                              {25, 1, " <Q>uit Program  <D>isplay/Print Purchases"}}));
   EXPECT_TRUE(Shows(t, 1, 2, "Quorven.exe", kFore));
   EXPECT_TRUE(Shows(t, 1, 36, "MAIN MENU", kFore));
   EXPECT_TRUE(Shows(t, 1, 66, "Version:", kFore));
@@ -109,13 +78,12 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   EXPECT_TRUE(Shows(t, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
   t.Type("1\r");
 
-  ASSERT_TRUE(WaitForAll(t, {{1, 2, "MENU:"},
-                             {1, 47, "8.725"},
-                             {4, 34, "15"},
-                             {22, 1, Rule()},
-                             {23, 32, "INPUT SELECTION:"},
-                             {25, 54, "<ENTER> Previous Menu"}}))
-      << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForTexts({{1, 2, "MENU:"},
+                              {1, 47, "8.725"},
+                              {4, 34, "15"},
+                              {22, 1, Rule()},
+                              {23, 32, "INPUT SELECTION:"},
+                              {25, 54, "<ENTER> Previous Menu"}}));
   EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
   EXPECT_TRUE(Shows(t, 1, 8, "Weapons", kAccent));
   EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
@@ -133,16 +101,15 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   t.Type("\r");
 
   // Drawn afresh: nothing is left of the category screen.
-  ASSERT_TRUE(WaitForAll(t, {{1, 36, "MAIN MENU"},
-                             {1, 45, std::string(21, ' ')},
-                             {4, 1, std::string(80, ' ')},
-                             {25, 17, " <D>isplay/Print Purchases     "}}))
-      << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForTexts({{1, 36, "MAIN MENU"},
+                              {1, 45, std::string(21, ' ')},
+                              {4, 1, std::string(80, ' ')},
+                              {25, 17, " <D>isplay/Print Purchases     "}}));
   EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
   EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
   t.Type("Q\r");
 
-  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 0);
   EXPECT_EQ(t.Bells(), 1);
 }

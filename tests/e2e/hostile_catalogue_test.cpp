@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
-#include "e2e/support/terminal_session.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
 
 constexpr int kFore = 10;
 constexpr int kAccent = 14;
@@ -64,48 +67,40 @@ const std::string kMainBar = " <Q>uit Program  <D>isplay/Print Purchases" + std:
 const std::string kCategoryBar =
     " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu" + std::string(6, ' ');
 
-// A screen arrives in slices: it is complete once its bar stands on row 25 and
-// the cursor waits at the selection prompt.
-bool WaitForPrompt(TerminalSession& t, const std::string& bar) {
-  return t.WaitFor([&] { return t.RowText(25) == bar && t.CursorRow() == 23 && t.CursorColumn() == 49; });
+// Once the program waits for a key, the screen's bar stands on row 25 and the
+// cursor at the selection prompt.
+::testing::AssertionResult AtPrompt(TerminalSession& t, const std::string& bar) {
+  if (::testing::AssertionResult waited = t.WaitForKeyWait(); !waited) return waited;
+  if (::testing::AssertionResult shown = t.RowIs(25, bar); !shown) return shown;
+  if (t.CursorRow() == 23 && t.CursorColumn() == 49) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the cursor is not at the prompt\n" << t.ScreenDump();
 }
 
 // The text stands there, every cell in the DOS colour given on black.
 ::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color) {
-  std::string actual = t.TextAt(row, column, Glyphs(text));
-  if (actual != text)
-    return ::testing::AssertionFailure() << "row " << row << ", column " << column << ": expected \"" << text
-                                         << "\", found \"" << actual << "\"\n"
-                                         << t.ScreenDump();
-  for (size_t i = 0; i < Glyphs(text); ++i) {
-    ScreenCell cell = t.Cell(row, column + static_cast<int>(i));
-    if (cell.DosForeground() != color || cell.DosBackground() != 0)
-      return ::testing::AssertionFailure() << "row " << row << ", column " << column + i << ": colour "
-                                           << cell.DosForeground() << " on " << cell.DosBackground();
-  }
-  return ::testing::AssertionSuccess();
+  return t.HasText(row, column, text, color, 0);
 }
 
 TEST(HostileCatalogueOnTerminal, GlyphsShownAndTheScreenLeftInPlace) {
   TempFolder shop;
   WriteHostileShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
   t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
   t.Type("100\r");
 
   // The main menu lists the title as glyphs, in its place.
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
-  ASSERT_TRUE(t.WaitForText(3, 15, kTitle.Glyphs)) << t.ScreenDump();
-  ASSERT_TRUE(WaitForPrompt(t, kMainBar)) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  ASSERT_TRUE(t.WaitForText(3, 15, kTitle.Glyphs));
+  ASSERT_TRUE(AtPrompt(t, kMainBar));
   EXPECT_TRUE(Shows(t, 3, 15, kTitle.Glyphs, kAccent));
   EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
   EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
   t.Type("1\r");
 
-  ASSERT_TRUE(t.WaitForText(1, 2, "MENU:")) << t.ScreenDump();
-  ASSERT_TRUE(WaitForPrompt(t, kCategoryBar)) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 2, "MENU:"));
+  ASSERT_TRUE(AtPrompt(t, kCategoryBar));
   EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
   EXPECT_TRUE(Shows(t, 1, 8, kTitle.Glyphs, kAccent));
   EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
@@ -122,7 +117,7 @@ TEST(HostileCatalogueOnTerminal, GlyphsShownAndTheScreenLeftInPlace) {
     int after = 34 + static_cast<int>(Glyphs(kPrices[k].Glyphs));
     EXPECT_EQ(t.TextAt(row, after, static_cast<size_t>(81 - after)), std::string(static_cast<size_t>(81 - after), ' '));
   }
-  for (int row = 7; row <= 21; ++row) EXPECT_EQ(t.RowText(row), std::string(80, ' ')) << row << "\n" << t.ScreenDump();
+  for (int row = 7; row <= 21; ++row) EXPECT_TRUE(t.RowIs(row, ""));
   EXPECT_EQ(t.RowText(25), kCategoryBar);
   for (int column = 1; column <= 79; ++column) {
     EXPECT_EQ(t.Cell(25, column).DosForeground(), 0) << column;
@@ -138,12 +133,12 @@ TEST(HostileCatalogueOnTerminal, GlyphsShownAndTheScreenLeftInPlace) {
 
   // A purchase redraws the money line; the list is untouched.
   t.Type("4\r1\r");
-  ASSERT_TRUE(t.WaitForText(1, 47, " 96.000")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 47, " 96.000"));
   EXPECT_TRUE(Shows(t, 6, 10, kNames[3].Glyphs, kAccent));
   EXPECT_TRUE(Shows(t, 3, 34, kPrices[0].Glyphs, kFore));
 
   t.Type("q\r");
-  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 0);
 }
 
@@ -151,11 +146,11 @@ TEST(HostileCatalogueOnTerminal, MissingFileNamedByItsGlyphsOnTheShell) {
   TempFolder shop;
   shop.WriteFile("QUORVEN.CFG", DosLines({"COLOUR=10", "ACCENT=14", "x", "\x1b[2J\x1b[3;3HGONE\x07.DAT"}));
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 1);
   const std::string message = "Cannot Find \u2190[2J\u2190[3;3HGONE\u2022.DAT!";
-  EXPECT_EQ(t.TextAt(1, 1, Glyphs(message)), message) << t.ScreenDump();
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(t.RowText(row), std::string(80, ' ')) << row << "\n" << t.ScreenDump();
+  EXPECT_TRUE(t.HasText(1, 1, message));
+  for (int row = 2; row <= 25; ++row) EXPECT_TRUE(t.RowIs(row, ""));
   EXPECT_EQ(t.CursorRow(), 2);
   EXPECT_EQ(t.CursorColumn(), 1);
 }

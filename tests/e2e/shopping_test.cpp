@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
-#include "e2e/support/terminal_session.h"
 #include "platform/support/cups_scheduler.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
 
 // Tools with three priced items, and Gear with 34 free ones to fill pages.
 void WriteShoppingShop(const TempFolder& folder) {
@@ -30,29 +33,13 @@ SessionOptions InFolder(const TempFolder& shop) {
   return options;
 }
 
-struct Placed {
-  int Row;
-  int Column;
-  std::string Text;
-};
-
-// Waits until every text stands at its place: a screen arrives in slices, so
-// one text on show does not mean the rest is there yet.
-bool WaitForAll(TerminalSession& session, const std::vector<Placed>& texts) {
-  return session.WaitFor([&] {
-    for (const Placed& p : texts)
-      if (session.TextAt(p.Row, p.Column, p.Text.size()) != p.Text) return false;
-    return true;
-  });
-}
-
 // From the title screen to the first main menu with the funds typed.
 void EnterShop(TerminalSession& session, const std::string& funds) {
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
   session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
   session.Type(funds + "\r");
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
 }
 
 TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
@@ -62,56 +49,54 @@ TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
   EnterShop(session, "100");
 
   session.Type("1\r");
-  ASSERT_TRUE(session.WaitForText(1, 8, "Tools")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 8, "Tools"));
   session.Type("1\r3\r");  // 3 rope
-  ASSERT_TRUE(session.WaitForText(1, 47, " 97.000")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 47, " 97.000"));
   const int bells = session.Bells();
   session.Type("3\r50\r");  // 50 lanterns cost 350
-  ASSERT_TRUE(session.WaitForText(23, 32, "INSUFFICENT FUNDS!")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTransientText(23, 32, "INSUFFICENT FUNDS!"));
   EXPECT_EQ(session.Cell(23, 32).DosForeground(), 14);
   EXPECT_GT(session.Bells(), bells);
-  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
   session.Type("2\r");  // 2 lanterns
-  ASSERT_TRUE(session.WaitForText(1, 47, "83.000")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 47, "83.000"));
 
   session.Type("R\r1\r1\r");  // one rope back
-  ASSERT_TRUE(session.WaitForText(1, 47, "84.000")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 47, "84.000"));
   session.Type("R\r2\r1\r");  // no torch was bought
-  ASSERT_TRUE(session.WaitForText(23, 32, "NOT PURCHASED   ")) << session.ScreenDump();
-  ASSERT_TRUE(session.WaitForText(23, 32, "INPUT SELECTION:")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTransientText(23, 32, "NOT PURCHASED   "));
+  ASSERT_TRUE(session.WaitForText(23, 32, "INPUT SELECTION:"));
 
   // Enter back to the main menu, then all 34 items of Gear.
   session.Type("\r2\r");
-  ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 8, "Gear"));
   for (int k = 1; k <= 34; ++k) session.Type(std::to_string(k) + "\r1\r");
   session.Type("D\r");
-  ASSERT_TRUE(WaitForAll(session, {{1, 33, "ITEMS PURCHASED"},
-                                   {4, 1, "Tools"},
-                                   {6, 1, " 2  Rope"},
-                                   {7, 1, " 2  Lantern"},
-                                   {9, 1, "Gear"},
-                                   {11, 1, " 1  Item 1 "},
-                                   {20, 1, " 1  Item 10"},
-                                   {4, 40, " 1  Item 11"},
-                                   {20, 40, " 1  Item 27"},
-                                   {21, 1, std::string(79, ' ')},
-                                   {23, 28, "Press Any Key to Continue..."}}))
-      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTexts({{1, 33, "ITEMS PURCHASED"},
+                                    {4, 1, "Tools"},
+                                    {6, 1, " 2  Rope"},
+                                    {7, 1, " 2  Lantern"},
+                                    {9, 1, "Gear"},
+                                    {11, 1, " 1  Item 1 "},
+                                    {20, 1, " 1  Item 10"},
+                                    {4, 40, " 1  Item 11"},
+                                    {20, 40, " 1  Item 27"},
+                                    {21, 1, std::string(79, ' ')},
+                                    {23, 28, "Press Any Key to Continue..."}}));
   EXPECT_EQ(session.Cell(4, 1).DosForeground(), 14);
   EXPECT_EQ(session.Cell(6, 2).DosForeground(), 11);
 
   session.Type(" ");  // the next page
-  ASSERT_TRUE(WaitForAll(session, {{3, 1, " 1  Item 28"},
-                                   {9, 1, " 1  Item 34"},
-                                   {4, 40, std::string(40, ' ')},
-                                   {10, 1, std::string(80, ' ')},
-                                   {23, 28, "Press Any Key to Continue..."}}))
-      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTexts({{3, 1, " 1  Item 28"},
+                                    {9, 1, " 1  Item 34"},
+                                    {4, 40, std::string(40, ' ')},
+                                    {10, 1, std::string(80, ' ')},
+                                    {23, 28, "Press Any Key to Continue..."}}));
 
   session.Type(" ");  // the category screen comes back
-  ASSERT_TRUE(session.WaitForText(1, 8, "Gear")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 8, "Gear"));
   session.Type("q\r");
-  ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
 }
 
@@ -127,26 +112,26 @@ class PrintingOnTerminal : public testing::CupsSchedulerTest {
   void BuyRopeAndPrint(TerminalSession& session) {
     EnterShop(session, "12.5");
     session.Type("1\r1\r3\r");
-    ASSERT_TRUE(session.WaitForText(1, 47, " 9.500")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 47, " 9.500"));
     session.Type("\r");
-    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
     session.Type("\r");
-    ASSERT_TRUE(session.WaitForText(1, 1, "(1)Screen (2)Printer")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 1, "(1)Screen (2)Printer"));
     session.Type("2\r");
   }
 
   // The list on the screen, from the main menu: the purchases are all there.
   void ExpectRopeListed(TerminalSession& session) {
     session.Type("\r1\r");
-    ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED")) << session.ScreenDump();
-    ASSERT_TRUE(session.WaitForText(6, 1, " 3  Rope")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED"));
+    ASSERT_TRUE(session.WaitForText(6, 1, " 3  Rope"));
     session.Type(" ");
-    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
   }
 
   void Quit(TerminalSession& session) {
     session.Type("q\r");
-    ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitStatus(), 0);
   }
 };
@@ -156,7 +141,7 @@ TEST_F(PrintingOnTerminal, TheJobIsExactlyTheReport) {
   WriteShoppingShop(shop);
   TerminalSession session(InFolder(shop));
   BuyRopeAndPrint(session);
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
   std::vector<std::string> jobs = Cups().WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
   EXPECT_EQ(jobs[0], kRopeReport);
@@ -169,15 +154,13 @@ TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
   TerminalSession session(InFolder(shop));
   Cups().RejectJobs();
   BuyRopeAndPrint(session);
-  ASSERT_TRUE(WaitForAll(session, {{1, 1, "Please Check Printer"}, {2, 1, "Press any key to Continue."}}))
-      << session.ScreenDump();
-  EXPECT_TRUE(session.WaitFor([&] { return session.RowText(3).find("Esc") != std::string::npos; }))
-      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForTexts({{1, 1, "Please Check Printer"}, {2, 1, "Press any key to Continue."}}));
+  EXPECT_TRUE(session.HasText(3, 1, "(Esc gives up printing"));
   EXPECT_TRUE(Cups().Jobs().empty());
 
   Cups().AcceptJobs();
   session.Type(" ");
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
   std::vector<std::string> jobs = Cups().WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
   EXPECT_EQ(jobs[0], kRopeReport);
@@ -193,9 +176,9 @@ TEST_F(PrintingOnTerminal, EscAtThePrinterMessageKeepsThePurchases) {
   TerminalSession session(InFolder(shop));
   Cups().RejectJobs();
   BuyRopeAndPrint(session);
-  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer"));
   session.PressEscape();
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
   ExpectRopeListed(session);
   Cups().AcceptJobs();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -2,13 +2,18 @@
 // and the fatal messages left standing on the shell's screen after the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
-#include "e2e/support/terminal_session.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
+
+using terminal::ScreenCell;
+using terminal::SessionOptions;
+using terminal::TerminalSession;
 
 std::string Repeat(std::string_view text, int count) {
   std::string out;
@@ -32,9 +37,7 @@ TEST(TitleScreenOnTerminal, BoxesAndTextsCellForCell) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitFor([&] {
-    return session.TextAt(22, 11, 23) == "Free to copy and share." && session.CursorRow() == 23;
-  })) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(22, 11, "Free to copy and share."));
 
   std::string rows[26];
   rows[3] = Blanks(35) + "┌" + Repeat("─", 9) + "┐";
@@ -50,11 +53,7 @@ TEST(TitleScreenOnTerminal, BoxesAndTextsCellForCell) {
   rows[22] = Blanks(10) + "Free to copy and share. Catalogues belong to their writers.";
 
   for (int row = 1; row <= 25; ++row) {
-    std::string expected = rows[row];
-    size_t glyphs = 0;  // columns the expected row fills
-    for (unsigned char c : expected) glyphs += (c & 0xC0) != 0x80;
-    expected += Blanks(80 - static_cast<int>(glyphs));
-    EXPECT_EQ(session.RowText(row), expected) << "row " << row << "\n" << session.ScreenDump();
+    EXPECT_TRUE(session.RowIs(row, rows[row]));
     for (int column = 1; column <= 80; ++column) {
       ScreenCell cell = session.Cell(row, column);
       EXPECT_EQ(cell.DosBackground(), 0) << row << "," << column;
@@ -79,13 +78,13 @@ TEST(FarewellOnTerminal, LastScreenStaysWithTheShellOnRow15) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
   TypeToFarewell(session);
-  ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
 
   EXPECT_FALSE(session.AltScreen());
-  EXPECT_EQ(session.TextAt(3, 1, 28), "Thank You for Using QUORVEN!") << session.ScreenDump();
+  EXPECT_TRUE(session.HasText(3, 1, "Thank You for Using QUORVEN!"));
   EXPECT_EQ(session.TextAt(5, 1, 10), "Please sen");
   EXPECT_EQ(session.TextAt(7, 1, 18), "Marrow Hollin-Vask");
   EXPECT_EQ(session.RowText(1), Blanks(80));
@@ -102,10 +101,10 @@ TEST(FarewellOnTerminal, LastScreenStaysWithTheShellOnRow15) {
 TEST(FatalMessageOnTerminal, MissingConfigurationFile) {
   TempFolder empty;
   TerminalSession session(SessionOptions().In(empty.Path()));
-  ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_FALSE(session.AltScreen());
-  EXPECT_EQ(session.RowText(1), "Cannot Find QUORVEN.CFG!" + Blanks(56)) << session.ScreenDump();
+  EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.RowText(row), Blanks(80)) << row;
   EXPECT_EQ(session.Cell(1, 1).DosForeground(), 7);
   EXPECT_EQ(session.Cell(1, 1).DosBackground(), 0);
@@ -119,9 +118,9 @@ TEST(FatalMessageOnTerminal, MissingCategoryFileNamedAsWritten) {
   shop.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 11", "x", "WEAPONS.DAT", "lost.dat"}));
   shop.WriteFile("WEAPONS.DAT", DosLines({"Weapons", "Dagger=2"}));
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForExit()) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
-  EXPECT_EQ(session.RowText(1), "Cannot Find lost.dat!" + Blanks(59)) << session.ScreenDump();
+  EXPECT_TRUE(session.RowIs(1, "Cannot Find lost.dat!"));
   EXPECT_EQ(session.CursorRow(), 2);
   EXPECT_EQ(session.CursorColumn(), 1);
 }
@@ -130,29 +129,29 @@ TEST(KeysOnTerminal, EditingKeysAtTheFinancesPromptAndOnlyChangesSent) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
   session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
   session.Type("12");
-  ASSERT_TRUE(session.WaitForText(11, 35, "12")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "12"));
   // One echoed key costs a few bytes, not a repaint of the screen.
   const size_t before = session.BytesWritten();
   session.Type("3");
-  ASSERT_TRUE(session.WaitForText(11, 35, "123")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "123"));
   EXPECT_LT(session.BytesWritten() - before, 64u);
 
   session.PressBackspace();
-  ASSERT_TRUE(session.WaitForText(11, 35, "12 ")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "12 "));
   session.PressLeft();
-  ASSERT_TRUE(session.WaitForText(11, 35, "1  ")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "1  "));
   session.Type("\u00e9");  // no key the line input takes
   session.PressFunction(1);
   session.Type("9");
-  ASSERT_TRUE(session.WaitForText(11, 35, "19 ")) << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "19 "));
   session.PressEscape();
-  ASSERT_TRUE(session.WaitFor([&] { return session.TextAt(11, 35, 3) == "   " && session.CursorColumn() == 35; }))
-      << session.ScreenDump();
+  ASSERT_TRUE(session.WaitForText(11, 35, "   "));
   EXPECT_EQ(session.CursorRow(), 11);
+  EXPECT_EQ(session.CursorColumn(), 35);
 }
 
 TEST(KeysOnTerminal, AnyKeyLeavesTheTitle) {
@@ -167,12 +166,12 @@ TEST(KeysOnTerminal, AnyKeyLeavesTheTitle) {
   TempFolder shop;
   WriteSmallShop(shop);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     TerminalSession session(SessionOptions().In(shop.Path()));
-    ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN")) << c.Name << "\n" << session.ScreenDump();
+    ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
     auto pressed = std::chrono::steady_clock::now();
     c.Press(session);
-    EXPECT_TRUE(session.WaitFor([&] { return session.TextAt(4, 38, 7) != "QUORVEN"; })) << c.Name << "\n"
-                                                                                        << session.ScreenDump();
+    EXPECT_TRUE(session.WaitFor([&] { return session.TextAt(4, 38, 7) != "QUORVEN"; }));
     if (std::string(c.Name) == "Esc") {
       // A lone Esc acts at once, not after curses' default second of waiting.
       EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(900));

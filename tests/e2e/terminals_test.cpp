@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
-#include "e2e/support/terminal_session.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
+
+using terminal::ScreenCell;
+using terminal::SessionOptions;
+using terminal::TerminalSession;
 
 constexpr int kFore = 14;  // yellow; as a background, brown (backgrounds are 0-7)
 constexpr int kAccent = 11;
@@ -28,12 +32,12 @@ void WriteShop(const TempFolder& folder) {
 }
 
 void ToMainMenu(TerminalSession& t, const std::string& funds = "500") {
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
   t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
   t.Type(funds + "\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:")) << t.ScreenDump();
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:"));
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
 }
 
 // The whole screen, every cell with its look, and the cursor.
@@ -52,25 +56,18 @@ Snapshot Take(const TerminalSession& t) {
   return s;
 }
 
-// The screen the program has finished drawing: taken once its output has been
-// quiet for a while, however slow the machine, so no update is caught halfway.
+// The screen the program has finished drawing: taken once it waits for the
+// next key, so no update is caught halfway.
 Snapshot TakeWhenDrawn(TerminalSession& t) {
-  auto last_change = std::chrono::steady_clock::now();
-  size_t seen = t.BytesWritten();
-  EXPECT_TRUE(t.WaitFor([&] {
-    auto now = std::chrono::steady_clock::now();
-    if (t.BytesWritten() != seen) {
-      seen = t.BytesWritten();
-      last_change = now;
-    }
-    return now - last_change > std::chrono::milliseconds(200);
-  }));
+  EXPECT_TRUE(t.WaitForKeyWait());
   return Take(t);
 }
 
+// The same to the eye: colours compared as shown, so that the terminal's
+// default colours equal the ones they show as.
 bool SameCell(const ScreenCell& a, const ScreenCell& b) {
-  return a.Char == b.Char && a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold &&
-         a.Blink == b.Blink && a.Reverse == b.Reverse;
+  return a.Char == b.Char && a.ShownForeground() == b.ShownForeground() && a.ShownBackground() == b.ShownBackground() &&
+         a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse;
 }
 
 // The cells that differ, empty when the screens are the same.
@@ -85,9 +82,12 @@ std::string Differences(const Snapshot& expected, const Snapshot& actual) {
   return out;
 }
 
+// Once the program waits for a key again, the screen is the one expected.
 ::testing::AssertionResult ScreenComesBack(TerminalSession& t, const Snapshot& expected) {
-  if (t.WaitFor([&] { return Differences(expected, Take(t)).empty(); })) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "differs at " << Differences(expected, Take(t)) << "\n" << t.ScreenDump();
+  if (::testing::AssertionResult waited = t.WaitForKeyWait(); !waited) return waited;
+  std::string differences = Differences(expected, Take(t));
+  if (differences.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "differs at " << differences << "\n" << t.ScreenDump();
 }
 
 struct TermCase {
@@ -106,11 +106,11 @@ TEST(Terminals, EveryTypeShowsTheShopReadably) {
   for (const TermCase& c : cases) {
     SCOPED_TRACE(c.Term);
     TerminalSession t(SessionOptions().In(shop.Path()).Terminal(c.Term));
-    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();  // the title drawn whole
+    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));  // the title drawn whole
     EXPECT_EQ(t.TextAt(3, 36, 3), "\u250C\u2500\u2500");
     EXPECT_EQ(t.TextAt(4, 35, 2), "\u2550\u2561");
     ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
-    ASSERT_TRUE(t.WaitForText(25, 1, " <Q>uit Program  <D>isplay/Print Purchases")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(25, 1, " <Q>uit Program  <D>isplay/Print Purchases"));
     EXPECT_EQ(t.TextAt(2, 1, 2), "\u2500\u2500");
     EXPECT_EQ(t.TextAt(3, 15, 7), "Weapons");
 
@@ -134,12 +134,12 @@ TEST(Terminals, EveryTypeShowsTheShopReadably) {
     }
 
     t.Type("1\r");
-    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons")) << t.ScreenDump();
-    ASSERT_TRUE(t.WaitForText(3, 10, "Ep\u00E9e")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons"));
+    ASSERT_TRUE(t.WaitForText(3, 10, "Ep\u00E9e"));
     EXPECT_EQ(t.TextAt(1, 47, 3), "500");
     EXPECT_EQ(t.Cell(25, 2).Reverse, !c.Colour);
     t.Type("Q\r");
-    ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForExit());
     EXPECT_EQ(t.ExitStatus(), 0);
   }
 }
@@ -150,20 +150,20 @@ TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes)
   for (const char* term : {"xterm-256color", "linux", "vt100"}) {
     SCOPED_TRACE(term);
     TerminalSession t(SessionOptions().In(shop.Path()).Terminal(term).Env("LANG", "C"));
-    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));
     // Single lines through the terminal's line drawing (the emulator shows them
     // as the box characters), the double line and its joints in ASCII.
     EXPECT_EQ(t.TextAt(3, 36, 11), "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510");
     EXPECT_EQ(t.TextAt(4, 34, 3), "==+");
     EXPECT_EQ(t.TextAt(4, 46, 3), "+==");
-    EXPECT_EQ(t.TextAt(5, 36, 1), "\u2514") << t.ScreenDump();
+    EXPECT_TRUE(t.HasText(5, 36, "\u2514"));
     ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
     EXPECT_EQ(t.TextAt(2, 1, 3), "\u2500\u2500\u2500");
     EXPECT_EQ(t.TextAt(22, 79, 1), "\u2500");
     t.Type("1\r");
-    ASSERT_TRUE(t.WaitForText(3, 10, "Epee")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(3, 10, "Epee"));
     t.Type("Q\r");
-    ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForExit());
     EXPECT_EQ(t.ExitStatus(), 0);
     size_t raw = 0;
     for (unsigned char byte : t.Output()) raw += byte >= 0x80;
@@ -176,9 +176,9 @@ TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes)
 void ResizeAndBack(TerminalSession& t) {
   Snapshot before = TakeWhenDrawn(t);
   t.Resize(24, 80);
-  ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25"));
   t.Resize(20, 60);
-  ASSERT_TRUE(t.WaitFor([&] { return t.RowText(1).find("80 x 25") != std::string::npos; })) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitFor([&] { return t.RowText(1).find("80 x 25") != std::string::npos; }));
   t.Resize(25, 80);
   ASSERT_TRUE(ScreenComesBack(t, before));
   t.Resize(30, 100);  // larger is large enough: the console stays at the top left
@@ -191,57 +191,57 @@ TEST(Terminals, ResizeAtEveryPromptRedrawsTheSameScreen) {
   TempFolder shop;
   WriteShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share.")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));  // the title's key wait
   t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
   t.Type("5");
-  ASSERT_TRUE(t.WaitForText(11, 35, "5")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(11, 35, "5"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("00\r");
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
-  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:"));
   t.Type("1");
-  ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 49, "1"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(1, 47, "500")) << t.ScreenDump();  // the 5 typed before the resize counted
+  ASSERT_TRUE(t.WaitForText(1, 47, "500"));  // the 5 typed before the resize counted
   t.Type("2");
-  ASSERT_TRUE(t.WaitForText(23, 49, "2")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 49, "2"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "  NUMBER WANTED:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 32, "  NUMBER WANTED:"));
   t.Type("3");
-  ASSERT_TRUE(t.WaitForText(23, 49, "3")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 49, "3"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(1, 47, "494")) << t.ScreenDump();  // 3 daggers at 2
+  ASSERT_TRUE(t.WaitForText(1, 47, "494"));  // 3 daggers at 2
   t.Type("R\r");
-  ASSERT_TRUE(t.WaitForText(23, 1, "ITEM RETURN -->")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 1, "ITEM RETURN -->"));
   t.Type("2");
-  ASSERT_TRUE(t.WaitForText(23, 49, "2")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 49, "2"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "NUMBER RETURNED:")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 32, "NUMBER RETURNED:"));
   t.Type("1");
-  ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(23, 49, "1"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(1, 47, "496")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 47, "496"));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
   t.Type("D\r");
-  ASSERT_TRUE(t.WaitForText(1, 1, "(1)Screen (2)Printer")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 1, "(1)Screen (2)Printer"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
   t.Type("1\r");
-  ASSERT_TRUE(t.WaitForText(1, 33, "ITEMS PURCHASED")) << t.ScreenDump();
-  ASSERT_TRUE(t.WaitForText(6, 1, " 2  Dagger")) << t.ScreenDump();
-  ASSERT_TRUE(t.WaitForText(23, 28, "Press Any Key to Continue...")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 33, "ITEMS PURCHASED"));
+  ASSERT_TRUE(t.WaitForText(6, 1, " 2  Dagger"));
+  ASSERT_TRUE(t.WaitForText(23, 28, "Press Any Key to Continue..."));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));  // the list's key wait
   t.Type(" ");
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
   t.Type("Q\r");
-  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 0);
 }
 
@@ -256,29 +256,29 @@ TEST(Terminals, SuspendAndResumeRedrawTheSameScreen) {
   for (Stop stop : {Stop{true}, Stop{false}}) {
     SCOPED_TRACE(stop.Typed ? "Ctrl-Z" : "SIGTSTP");
     t.Type("1");
-    ASSERT_TRUE(t.WaitForText(23, 49, "1")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(23, 49, "1"));
     Snapshot before = TakeWhenDrawn(t);
     if (stop.Typed)
       t.SendBytes("\x1a");
     else
       t.Signal(SIGTSTP);
     // Stopped, with the terminal given back to the shell.
-    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); })) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); }));
     EXPECT_TRUE(t.CursorVisible());
-    t.WaitFor([] { return false; }, milliseconds(100));
+    t.WaitFor([] { return false; }, std::chrono::milliseconds(100));
     ASSERT_TRUE(t.Stopped()) << "stays stopped until resumed";
     EXPECT_FALSE(t.AltScreen());
     t.Signal(SIGCONT);  // fg
-    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen(); })) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen(); }));
     ASSERT_TRUE(ScreenComesBack(t, before));
     EXPECT_FALSE(t.Stopped());
     t.Type("\r");
-    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons")) << t.ScreenDump();  // the 1 typed before the stop counted
+    ASSERT_TRUE(t.WaitForText(1, 8, "Weapons"));  // the 1 typed before the stop counted
     t.Type("\r");
-    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU")) << t.ScreenDump();
+    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
   }
   t.Type("Q\r");
-  ASSERT_TRUE(t.WaitForExit()) << t.ScreenDump();
+  ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 0);
 }
 

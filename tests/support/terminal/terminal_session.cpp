@@ -1,0 +1,595 @@
+// The pseudo-terminal session: forkpty, a libvterm screen fed with everything
+// the program writes, keys sent back through libvterm's keyboard, and /proc to
+// see when the program has come back to waiting for a key.
+#include "support/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quorven::terminal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr milliseconds kSlice{10};
+// When the program's output cannot be counted: complete once no byte has come
+// for this long while it waits for a key.
+constexpr milliseconds kQuietTime{50};
+
+// The code points of a UTF-8 text; a stray byte stands for itself.
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= text.size()) {
+      out += static_cast<char32_t>(c);
+      ++i;
+      continue;
+    }
+    char32_t cp = c & (0x3Fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out += cp;
+    i += extra + 1;
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int ColorNumber(const VTermColor& color) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&color) || VTERM_COLOR_IS_DEFAULT_BG(&color)) return kDefaultColor;
+  if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
+  return 256 + (color.rgb.red << 16) + (color.rgb.green << 8) + color.rgb.blue;
+}
+
+// What a job-control shell does for a foreground job: the program runs in a
+// process group of its own that owns the terminal, and this process, the
+// session leader, waits for it through stops and resumes and ends with its
+// status. Returns in the program's process, which then execs it.
+void RunAsJob() {
+  pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // tcsetpgrp from outside the foreground group
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    return;
+  }
+  setpgid(job, job);
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(job, &status, WUNTRACED | WCONTINUED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) _exit(126);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+  }
+}
+
+std::string StateName(char state) {
+  switch (state) {
+    case 'R':
+    case 'S':  // but not steady: it ran while it was looked at
+      return "running";
+    case 'D':
+      return "in an uninterruptible wait";
+    case 'T':
+    case 't':
+      return "stopped";
+    case 'Z':
+      return "ending";
+    default:
+      return std::string("in state ") + state;
+  }
+}
+
+uint64_t Since(uint64_t now, uint64_t base) { return now > base ? now - base : 0; }
+
+}  // namespace
+
+std::string RealProgram() { return QUORVEN_PROGRAM; }
+
+int ScreenCell::ShownForeground() const {
+  int color = Foreground == kDefaultColor ? 7 : Foreground;
+  return Bold && color >= 0 && color < 8 ? color + 8 : color;
+}
+
+int ScreenCell::ShownBackground() const { return Background == kDefaultColor ? 0 : Background; }
+int ScreenCell::DosForeground() const { return DosColorOf(ShownForeground()); }
+int ScreenCell::DosBackground() const { return DosColorOf(ShownBackground()); }
+
+int DosColorOf(int terminal_color) {
+  static constexpr std::array<int, 8> kTerminalToDos = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (terminal_color < 0 || terminal_color > 15) return -1;
+  return kTerminalToDos[static_cast<size_t>(terminal_color & 7)] + (terminal_color & 8);
+}
+
+TerminalSession::TerminalSession(SessionOptions options)
+    : rows_(options.Rows),
+      columns_(options.Columns),
+      job_control_(options.JobControl),
+      counted_output_(options.CountedOutput),
+      charge_rows_(options.ChargeRows) {
+  if (options.Command.empty()) throw std::invalid_argument("no program to start");
+  row_bytes_.assign(static_cast<size_t>(rows_) + 1, 0);
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &TerminalSession::OutputToChild, this);
+  screen_ = vterm_obtain_screen(vt_);
+  callbacks_.bell = &TerminalSession::OnBell;
+  callbacks_.settermprop = &TerminalSession::OnTermProp;
+  if (charge_rows_) callbacks_.damage = &TerminalSession::OnDamage;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  if (charge_rows_) vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+
+  std::vector<char*> argv;
+  for (std::string& arg : options.Command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (!options.Folder.empty() && chdir(options.Folder.c_str()) != 0) _exit(126);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LINES", "COLUMNS", "ESCDELAY"}) unsetenv(name);
+    setenv("TERM", options.Term.c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
+    if (options.JobControl) RunAsJob();
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  slave_ = open(ptsname(master_), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+TerminalSession::~TerminalSession() {
+  Kill();
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+  vterm_free(vt_);
+}
+
+void TerminalSession::Kill() {
+  if (!Running()) return;
+  pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
+  if (group > 0 && group != pid_) kill(-group, SIGKILL);
+  kill(pid_, SIGKILL);
+  Reap(true);
+}
+
+pid_t TerminalSession::ProgramPid() const {
+  if (!job_control_) return pid_;
+  pid_t group = tcgetpgrp(master_);
+  return group > 0 ? group : pid_;
+}
+
+void TerminalSession::OutputToChild(const char* bytes, size_t length, void* user) {
+  static_cast<TerminalSession*>(user)->Deliver(bytes, length);
+}
+
+void TerminalSession::Deliver(const char* bytes, size_t length) {
+  if (length == 0) return;
+  if (!read_base_known_) {
+    read_base_ = Counters().BytesRead;
+    typed_base_ = typed_;
+    read_base_known_ = true;
+  }
+  // The terminal makes signals of some bytes (Ctrl-C, Ctrl-Z) and keeps flow
+  // control ones: the program never reads those.
+  termios modes{};
+  const bool modes_known = slave_ >= 0 && tcgetattr(slave_, &modes) == 0;
+  auto reaches_program = [&](unsigned char c) {
+    if (!modes_known) return true;
+    auto is = [&](int index) { return modes.c_cc[index] != _POSIX_VDISABLE && c == modes.c_cc[index]; };
+    if ((modes.c_lflag & ISIG) && (is(VINTR) || is(VQUIT) || is(VSUSP))) return false;
+    if ((modes.c_iflag & IXON) && (is(VSTOP) || is(VSTART))) return false;
+    return !((modes.c_iflag & IGNCR) && c == '\r');
+  };
+  while (length > 0) {
+    ssize_t written = write(master_, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the program has gone: the key is lost with it
+    for (ssize_t i = 0; i < written; ++i) typed_ += reaches_program(static_cast<unsigned char>(bytes[i])) ? 1 : 0;
+    lone_escape_ = bytes[written - 1] == '\x1b';
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+int TerminalSession::OnBell(void* user) {
+  ++static_cast<TerminalSession*>(user)->bells_;
+  return 1;
+}
+
+int TerminalSession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* session = static_cast<TerminalSession*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean != 0;
+  if (prop == VTERM_PROP_ALTSCREEN) session->alt_screen_ = value->boolean != 0;
+  return 1;
+}
+
+int TerminalSession::OnDamage(VTermRect rect, void* user) {
+  auto* session = static_cast<TerminalSession*>(user);
+  int row = std::clamp(rect.start_row, 0, session->rows_ - 1);
+  session->row_bytes_[static_cast<size_t>(row)] += session->uncharged_;
+  session->uncharged_ = 0;
+  return 1;
+}
+
+void TerminalSession::Type(std::string_view text) {
+  for (char32_t c : DecodeUtf8(text)) {
+    switch (c) {
+      case U'\r':
+      case U'\n':
+        PressEnter();
+        break;
+      case U'\x1b':
+        PressEscape();
+        break;
+      case U'\b':
+        PressBackspace();
+        break;
+      default:
+        vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), VTERM_MOD_NONE);
+    }
+  }
+}
+
+void TerminalSession::PressKey(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vt_, key, modifiers); }
+
+void TerminalSession::SendBytes(std::string_view bytes) { Deliver(bytes.data(), bytes.size()); }
+
+void TerminalSession::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  row_bytes_.assign(static_cast<size_t>(rows) + 1, 0);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  resized_ = true;
+}
+
+void TerminalSession::Signal(int signal_number) {
+  if (!Running()) return;
+  pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
+  if (group > 0 && group != pid_)
+    kill(-group, signal_number);
+  else
+    kill(pid_, signal_number);
+}
+
+bool TerminalSession::Stopped() const {
+  if (!Running()) return false;
+  char state = ProcessState(ProgramPid());
+  return state == 'T' || state == 't';
+}
+
+void TerminalSession::Reap(bool block) {
+  if (!Running()) return;
+  int status = 0;
+  pid_t done;
+  do {
+    done = wait4(pid_, &status, block ? 0 : WNOHANG, &usage_);
+  } while (done < 0 && errno == EINTR);
+  if (done != pid_) return;
+  exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The terminal reports its end to this side only once no one holds it open.
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
+}
+
+void TerminalSession::Feed(const char* bytes, size_t length) {
+  output_.append(bytes, length);
+  if (!charge_rows_) {
+    vterm_input_write(vt_, bytes, length);
+    return;
+  }
+  // One byte at a time, so that a damage report charges exactly the bytes that led to it.
+  for (size_t i = 0; i < length; ++i) {
+    ++uncharged_;
+    vterm_input_write(vt_, bytes + i, 1);
+  }
+}
+
+size_t TerminalSession::Pump(milliseconds slice) {
+  if (output_closed_) {
+    Reap(false);
+    if (Running()) poll(nullptr, 0, static_cast<int>(slice.count()));
+    return 0;
+  }
+  size_t total = 0;
+  pollfd master{master_, POLLIN, 0};
+  int ready = poll(&master, 1, static_cast<int>(slice.count()));
+  while (ready > 0) {
+    std::array<char, 65536> buffer;
+    ssize_t got = read(master_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {  // EIO once the program and its terminal are gone
+      output_closed_ = true;
+      break;
+    }
+    Feed(buffer.data(), static_cast<size_t>(got));
+    total += static_cast<size_t>(got);
+    master.revents = 0;
+    ready = poll(&master, 1, 0);
+  }
+  Reap(false);
+  return total;
+}
+
+// What one look at the program says about its key wait.
+struct TerminalSession::KeyWaitLook {
+  ProcessSample Sample;
+  bool Asleep = false;       // steadily asleep with every byte typed read
+  bool ForInput = false;     // and asleep in poll or select
+  bool OutputShown = false;  // all it has written since the last key wait is on the screen
+  std::string Why;           // what is still missing, for a failure message
+};
+
+TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
+  KeyWaitLook look;
+  look.Sample = SampleProcess(ProgramPid());
+  const ProcessSample& sample = look.Sample;
+  int unread = 0;
+  if (slave_ >= 0) ioctl(slave_, FIONREAD, &unread);
+  // Read counts every byte read, files too; typed bytes still on their way
+  // through the terminal show in neither the queue nor the count.
+  const uint64_t read = Since(sample.Counters.BytesRead, read_base_), typed = typed_ - typed_base_;
+  const uint64_t written = Since(sample.Counters.BytesWritten, written_base_), shown = output_.size() - shown_base_;
+  look.OutputShown = written <= shown;
+  if (!sample.Steady || sample.State != 'S') {
+    look.Why = "it is " + StateName(sample.State);
+  } else if (unread > 0) {
+    look.Why = std::to_string(unread) + " bytes typed wait to be read";
+  } else if (read_base_known_ && read < typed) {
+    look.Why = "it has read " + std::to_string(read) + " of the " + std::to_string(typed) + " bytes typed";
+  } else {
+    look.Asleep = true;
+    switch (KindOfSleep(sample.WaitChannel)) {
+      case Sleep::ForInput:
+        look.ForInput = true;
+        if (!look.OutputShown)
+          look.Why = "it has written " + std::to_string(written) + " bytes, " + std::to_string(shown) +
+                     " of them on the screen";
+        break;
+      case Sleep::Other:
+        look.Why = "it sleeps in " + sample.WaitChannel + ", not in a wait for input";
+        break;
+      case Sleep::Unnamed:
+        look.Why =
+            "this kernel does not name the function a process sleeps in (/proc/PID/wchan), so a key wait "
+            "cannot be told from a pause";
+        break;
+    }
+  }
+  return look;
+}
+
+::testing::AssertionResult TerminalSession::Failure(const std::string& what) const {
+  return ::testing::AssertionFailure() << what << "\n" << ScreenDump();
+}
+
+::testing::AssertionResult TerminalSession::WaitForKeyWait(milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto last_output = Clock::now();
+  std::optional<uint64_t> wake_mark;  // its switches when first found waiting after a lone Esc or a resize
+  for (;;) {
+    if (Pump(milliseconds(0)) > 0) last_output = Clock::now();
+    if (!Running()) {
+      WaitForExit(milliseconds(1000));  // its last output, for the message
+      return Failure("the program ended with status " + std::to_string(*exit_status_) +
+                     " instead of waiting for a key");
+    }
+    KeyWaitLook look = LookForKeyWait();
+    bool waiting = look.ForInput;
+    if (waiting && (lone_escape_ || resized_)) {
+      // curses holds a lone Esc for its escape delay in the same poll as a key
+      // wait, and a resize that comes just before its poll is seen only when
+      // the poll times out: either has been acted on once the program has
+      // woken from a wait found after it.
+      if (!wake_mark) wake_mark = look.Sample.Switches;
+      if (look.Sample.Switches == *wake_mark) {
+        waiting = false;
+        look.Why = lone_escape_ ? "it may still hold the Esc typed for its escape delay"
+                                : "it may not have seen the change of window size yet";
+      }
+    }
+    // More written than has come: the rest is on its way, unless the program
+    // wrote elsewhere too (a sanitizer's own writes, a print job), which only a
+    // quiet time can tell.
+    if (waiting && (!look.OutputShown || !counted_output_)) waiting = Clock::now() - last_output >= kQuietTime;
+    if (waiting) {
+      read_base_ = look.Sample.Counters.BytesRead;
+      typed_base_ = typed_;
+      read_base_known_ = true;
+      written_base_ = look.Sample.Counters.BytesWritten;
+      shown_base_ = output_.size();
+      lone_escape_ = false;
+      resized_ = false;
+      return ::testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline)
+      return Failure("the program did not come to wait for a key within " + std::to_string(timeout.count()) +
+                     " ms: " + look.Why);
+    // In a pause or another long wait, look less often.
+    if (Pump(milliseconds(look.Asleep && !look.ForInput ? 5 : 1)) > 0) last_output = Clock::now();
+  }
+}
+
+::testing::AssertionResult TerminalSession::WaitForText(int row, int column, std::string_view text,
+                                                        milliseconds timeout) {
+  ::testing::AssertionResult waited = WaitForKeyWait(timeout);
+  if (!waited)
+    return ::testing::AssertionFailure() << "waiting for \"" << text << "\" at row " << row << ", column " << column
+                                         << ": " << waited.message();
+  return HasText(row, column, text);
+}
+
+::testing::AssertionResult TerminalSession::WaitForTexts(const std::vector<PlacedText>& texts, milliseconds timeout) {
+  ::testing::AssertionResult waited = WaitForKeyWait(timeout);
+  if (!waited) return waited;
+  std::string wrong;
+  for (const PlacedText& placed : texts) {
+    std::string actual = TextAt(placed.Row, placed.Column, DecodeUtf8(placed.Text).size());
+    if (actual != placed.Text)
+      wrong += "row " + std::to_string(placed.Row) + ", column " + std::to_string(placed.Column) + ": expected \"" +
+               placed.Text + "\", found \"" + actual + "\"\n";
+  }
+  if (wrong.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << ScreenDump();
+}
+
+::testing::AssertionResult TerminalSession::WaitForTransientText(int row, int column, std::string_view text,
+                                                                 milliseconds timeout) {
+  const size_t length = DecodeUtf8(text).size();
+  if (WaitFor([&] { return TextAt(row, column, length) == text; }, timeout)) return ::testing::AssertionSuccess();
+  return Failure("\"" + std::string(text) + "\" never stood at row " + std::to_string(row) + ", column " +
+                 std::to_string(column));
+}
+
+::testing::AssertionResult TerminalSession::WaitFor(const std::function<bool()>& condition, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return ::testing::AssertionSuccess();
+    if (!Running() && output_closed_) return Failure("the program ended before the screen met the condition");
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left <= milliseconds::zero())
+      return Failure("no screen met the condition within " + std::to_string(timeout.count()) + " ms");
+    Pump(std::min(kSlice, left));
+  }
+}
+
+::testing::AssertionResult TerminalSession::WaitForExit(milliseconds timeout) {
+  if (WaitFor([&] { return !Running() && output_closed_; }, timeout)) return ::testing::AssertionSuccess();
+  return Failure("the program did not end within " + std::to_string(timeout.count()) + " ms");
+}
+
+::testing::AssertionResult TerminalSession::HasText(int row, int column, std::string_view text, int dos_color,
+                                                    int dos_background) const {
+  const size_t length = DecodeUtf8(text).size();
+  std::string actual = TextAt(row, column, length);
+  if (actual != text)
+    return Failure("row " + std::to_string(row) + ", column " + std::to_string(column) + ": expected \"" +
+                   std::string(text) + "\", found \"" + actual + "\"");
+  for (size_t i = 0; i < length; ++i) {
+    ScreenCell cell = Cell(row, column + static_cast<int>(i));
+    if ((dos_color >= 0 && cell.DosForeground() != dos_color) ||
+        (dos_background >= 0 && cell.DosBackground() != dos_background))
+      return Failure("row " + std::to_string(row) + ", column " + std::to_string(column + static_cast<int>(i)) +
+                     ": colour " + std::to_string(cell.DosForeground()) + " on " +
+                     std::to_string(cell.DosBackground()) + ", expected " + std::to_string(dos_color) + " on " +
+                     std::to_string(dos_background));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TerminalSession::RowIs(int row, std::string_view text) const {
+  std::string expected(text);
+  size_t length = DecodeUtf8(text).size();
+  if (length < static_cast<size_t>(columns_)) expected.append(static_cast<size_t>(columns_) - length, ' ');
+  std::string actual = RowText(row);
+  if (actual == expected) return ::testing::AssertionSuccess();
+  return Failure("row " + std::to_string(row) + ": expected\n\"" + expected + "\"\nfound\n\"" + actual + "\"");
+}
+
+ScreenCell TerminalSession::Cell(int row, int column) const {
+  ScreenCell out;
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) return out;
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  out.Char = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  out.Foreground = ColorNumber(cell.fg);
+  out.Background = ColorNumber(cell.bg);
+  out.Bold = cell.attrs.bold != 0;
+  out.Blink = cell.attrs.blink != 0;
+  out.Reverse = cell.attrs.reverse != 0;
+  return out;
+}
+
+std::vector<ScreenCell> TerminalSession::Screen() const {
+  std::vector<ScreenCell> cells;
+  cells.reserve(static_cast<size_t>(rows_ * columns_));
+  for (int row = 1; row <= rows_; ++row)
+    for (int column = 1; column <= columns_; ++column) cells.push_back(Cell(row, column));
+  return cells;
+}
+
+std::string TerminalSession::TextAt(int row, int column, size_t length) const {
+  std::string text;
+  for (size_t i = 0; i < length && column + static_cast<int>(i) <= columns_; ++i)
+    AppendUtf8(text, Cell(row, column + static_cast<int>(i)).Char);
+  return text;
+}
+
+std::string TerminalSession::RowText(int row) const { return TextAt(row, 1, static_cast<size_t>(columns_)); }
+
+std::string TerminalSession::ScreenDump() const {
+  std::string dump;
+  for (int row = 1; row <= rows_; ++row) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%2d|", row);
+    dump += label + RowText(row) + "|\n";
+  }
+  dump += "cursor at row " + std::to_string(CursorRow()) + ", column " + std::to_string(CursorColumn()) +
+          (cursor_visible_ ? "" : ", hidden") + (alt_screen_ ? "; alternate screen" : "; normal screen") + "\n";
+  return dump;
+}
+
+int TerminalSession::CursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int TerminalSession::CursorColumn() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+std::vector<uint64_t> TerminalSession::TakeRowBytes() {
+  row_bytes_.back() += uncharged_;
+  uncharged_ = 0;
+  std::vector<uint64_t> taken = row_bytes_;
+  std::fill(row_bytes_.begin(), row_bytes_.end(), 0);
+  return taken;
+}
+
+}  // namespace quorven::terminal
