@@ -197,14 +197,14 @@ std::string Escaped(const std::string& bytes) {
 
 struct Changes {
   int Cells = 0;
-  int ColourChanges = 0;
+  int ColorChanges = 0;
 };
 
 // A blank shows only its background (and, reversed, its colour): what a
 // change of a cell means is a change that can be seen.
 bool IsBlank(const ScreenCell& look) { return look.Char == ' ' && !look.Reverse; }
 
-bool SameColours(const ScreenCell& a, const ScreenCell& b) {
+bool SameColors(const ScreenCell& a, const ScreenCell& b) {
   return a.Foreground == b.Foreground && a.Background == b.Background && a.Bold == b.Bold && a.Blink == b.Blink &&
          a.Reverse == b.Reverse;
 }
@@ -226,9 +226,9 @@ Changes Compare(const Snapshot& before, const Snapshot& after) {
     ++changes.Cells;
     const ScreenCell& look = after[i];
     if (IsBlank(look)) {
-      if (look.Background != last_background) ++changes.ColourChanges;
-    } else if (last == nullptr || !SameColours(*last, look) || look.Background != last_background) {
-      ++changes.ColourChanges;
+      if (look.Background != last_background) ++changes.ColorChanges;
+    } else if (last == nullptr || !SameColors(*last, look) || look.Background != last_background) {
+      ++changes.ColorChanges;
       last = &look;
     }
     last_background = look.Background;
@@ -284,7 +284,7 @@ struct StepResult {
   uint64_t Bytes = 0;
   uint64_t RowBytes = 0;  // for a money step: the bytes spent on row 1
   int Cells = 0;
-  int ColourChanges = 0;
+  int ColorChanges = 0;
   double CpuMs = 0;
 };
 
@@ -369,7 +369,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
         met = r.RowBytes <= 40;
         break;
       case Kind::Category: {
-        double budget = 1.5 * r.Cells + r.ColourChanges;
+        double budget = 1.5 * r.Cells + r.ColorChanges;
         goal = "<= " + std::to_string(static_cast<long>(budget));
         met = static_cast<double>(r.Bytes) <= budget;
         break;
@@ -386,7 +386,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
     std::string extra = step.What == Kind::Money ? "row 1: " + std::to_string(r.RowBytes) + " bytes" : "";
     if (!met) extra += extra.empty() ? "MISSED" : ", MISSED";
     std::printf("  %-40s %-8s %6llu %6d %5d %6.2f %8s %7.3f  %s\n", step.Label.c_str(), KindName(step.What).c_str(),
-                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColourChanges, ratio, goal.c_str(), r.CpuMs,
+                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColorChanges, ratio, goal.c_str(), r.CpuMs,
                 extra.c_str());
   }
   std::printf("  whole run: %llu bytes for %llu changed cells, ratio %.2f\n",
@@ -429,7 +429,7 @@ bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bo
     Snapshot after = child.Screen();
     Changes changed = Compare(before, after);
     result.Cells = changed.Cells;
-    result.ColourChanges = changed.ColourChanges;
+    result.ColorChanges = changed.ColorChanges;
     before = after;
     if (child.Running()) {
       ProcessCounters now = child.Counters();
