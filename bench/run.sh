@@ -42,4 +42,7 @@ if [ $quick -eq 0 ] && command -v valgrind > /dev/null; then
 fi
 "$build/bench/terminal_bench" memory "$build/quorven" "$work/shop" $records
 echo
+mkdir "$work/huge"
+"$build/bench/terminal_bench" hugefile "$build/quorven" "$work/huge" $runs
+echo
 "$build/bench/core_bench" --benchmark_min_time=$min_time --benchmark_color=false

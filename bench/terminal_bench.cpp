@@ -1,11 +1,13 @@
 // The whole-process benchmarks of the real program under a pseudo-terminal:
 // start-up against cat, the bytes of a scripted run against the cells it
 // changes, CPU per key (kernel time, or valgrind's instruction counts) and the
-// peak memory of a run with the largest shop and a full purchase list.
+// peak memory of a run with the largest shop and a full purchase list, and the
+// start-up on a shop with a category file of a gigabyte.
 //
 //   terminal_bench startup  QUORVEN SHOP RUNS
 //   terminal_bench output   QUORVEN SHOP RUNS | --callgrind DIR
 //   terminal_bench memory   QUORVEN SHOP RECORDS
+//   terminal_bench hugefile QUORVEN FOLDER RUNS
 //
 // Every figure is printed beside its floor from the same run; goals are
 // reported as met or missed and never change the exit status, which says only
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -505,6 +508,73 @@ int Memory(const std::string& program, const std::string& shop, int records) {
   return 0;
 }
 
+// A shop whose one category file has two sound lines and then zeros up to
+// `size` bytes (sparse): line 3 runs past the line limit.
+void WriteHugeShop(const std::string& folder, off_t size) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/QUORVEN.CFG", std::ios::binary) << "COLOUR=10\r\nACCENT=14\r\nx\r\nBIG.DAT\r\n";
+  const std::string big = folder + "/BIG.DAT";
+  std::ofstream(big, std::ios::binary) << "Big\r\nRope=1\r\n";
+  if (truncate(big.c_str(), size) != 0) throw std::runtime_error("cannot make " + big + " " + std::to_string(size));
+}
+
+struct Refusal {
+  double Ms = 0;
+  long PeakKiB = 0;
+};
+
+// From the start of the process until it has ended with its message on the screen.
+Refusal TimeRefusal(const std::vector<std::string>& argv, const std::string& shop, const std::string& message) {
+  auto start = Clock::now();
+  TerminalSession child(SessionOptions().In(shop).Run(argv));
+  if (::testing::AssertionResult ended = child.WaitForExit(kStepTimeout); !ended)
+    throw std::runtime_error(std::string("the program did not end: ") + ended.message());
+  Refusal refusal{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), child.PeakResidentKiB()};
+  if (child.RowText(1).rfind(message, 0) != 0)
+    throw std::runtime_error("the program ended with \"" + child.RowText(1) + "\", not \"" + message + "\"");
+  return refusal;
+}
+
+// Start-up and --check on a shop with a category file of a gigabyte, against
+// the same shop with that file cut to 16 KiB, which passes the same limit.
+int HugeFile(const std::string& program, const std::string& folder, int runs) {
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  const std::string huge = folder + "/huge", floor = folder + "/floor";
+  WriteHugeShop(huge, kGigabyte);
+  WriteHugeShop(floor, 16 * 1024);
+  std::printf("A category file of 1 GiB (sparse) whose line 3 has no end, %d runs each (medians)\n", runs);
+  std::printf("  %-34s %9s %9s %9s %12s %12s\n", "", "floor ms", "1 GiB ms", "ratio", "floor KiB", "1 GiB KiB");
+  bool met = true;
+  const struct {
+    const char* Label;
+    std::vector<std::string> Argv;
+    const char* Message;
+  } kinds[] = {
+      {"start-up to its message, ended", {program}, "BIG.DAT line 3: line longer than 255 characters"},
+      {"--check, ended", {program, "--check"}, "BIG.DAT:3: line longer than 255 characters"},
+  };
+  for (const auto& kind : kinds) {
+    TimeRefusal(kind.Argv, floor, kind.Message);  // warm the page cache and the loader
+    std::vector<double> floor_ms, huge_ms;
+    long floor_kib = 0, huge_kib = 0;
+    for (int i = 0; i < runs; ++i) {
+      Refusal small = TimeRefusal(kind.Argv, floor, kind.Message);
+      Refusal large = TimeRefusal(kind.Argv, huge, kind.Message);
+      floor_ms.push_back(small.Ms);
+      huge_ms.push_back(large.Ms);
+      floor_kib = std::max(floor_kib, small.PeakKiB);
+      huge_kib = std::max(huge_kib, large.PeakKiB);
+    }
+    const double time = Median(huge_ms), floor_time = Median(floor_ms);
+    std::printf("  %-34s %9.3f %9.3f %9.2f %12ld %12ld\n", kind.Label, floor_time, time, time / floor_time, floor_kib,
+                huge_kib);
+    met = met && time < 50 && huge_kib < 8 * 1024;
+  }
+  std::printf("  (KiB: the most peak resident memory of any run)\n");
+  std::printf("  goal: under 50 ms and under 8 MiB with the 1 GiB file   %s\n", Verdict(met));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -525,6 +595,7 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "output" && args[3] == "--callgrind")
       return Output(args[1], args[2], args[4], 1);
     if (args.size() == 4 && args[0] == "memory") return Memory(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 4 && args[0] == "hugefile") return HugeFile(args[1], args[2], std::atoi(args[3].c_str()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "terminal_bench: %s\n", error.what());
     return 1;
@@ -532,6 +603,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: terminal_bench startup QUORVEN SHOP RUNS\n"
                "       terminal_bench output QUORVEN SHOP RUNS | --callgrind DIR\n"
-               "       terminal_bench memory QUORVEN SHOP RECORDS\n");
+               "       terminal_bench memory QUORVEN SHOP RECORDS\n"
+               "       terminal_bench hugefile QUORVEN FOLDER RUNS\n");
   return 2;
 }

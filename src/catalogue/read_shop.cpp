@@ -88,13 +88,15 @@ class Walker {
       Tell(*refused, named_on);
       return std::nullopt;
     }
-    return TextFile(name, std::move(bytes));
+    return TextFile(name, std::move(bytes), file->Cut());
   }
 
   // Fields and lines agree unless a header line or a file name holds a comma or
   // a quote; then the fields may run out before every file name is read.
+  // Where a file too long to read whole stops, the limit it passed has been told.
   bool TellIfAtEnd(const TextFile& config, const std::string& what) {
     if (!config.AtEnd()) return false;
+    if (config.Cut()) return true;
     Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "file ends before " + what));
     return true;
   }
@@ -121,7 +123,7 @@ class Walker {
         Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "more than 50 category files", lines));
     }
     int count = lines - kConfigHeaderLines;
-    if (count <= 0)
+    if (count <= 0 && !config.Cut())
       Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "no category file (needs at least 4 lines)"));
     shop_.CategoryCount = std::clamp(count, 0, kMaxCategories);
     shop_.ItemTable.assign(static_cast<size_t>(shop_.CategoryCount) + 1, {});

@@ -138,31 +138,41 @@ void OpenedFile::Close() {
 }
 
 std::string OpenedFile::ReadAll() {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t count = ::read(descriptor_, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
+  // A byte more than any shop file holds shows the file is beyond the limits;
+  // nothing after it is read, so a huge file costs no more than a small one.
+  const size_t most = kMaxShopFileBytes + 1;
+  std::string bytes(most, '\0');
+  size_t count = 0;
+  size_t mark = std::string::npos;
+  while (count < most && mark == std::string::npos) {
+    ssize_t got = ::read(descriptor_, bytes.data() + count, most - count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
       int error = errno;
       Close();
       throw FailureFor(error, name_);
     }
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<size_t>(count));
+    if (got == 0) break;
     // Nothing after the end mark belongs to the file, so there is no need to read it.
-    size_t mark = bytes.find(kEndOfFileMark, bytes.size() - static_cast<size_t>(count));
-    if (mark != std::string::npos) {
-      bytes.resize(mark);
-      break;
-    }
+    const char* start = bytes.data() + count;
+    const void* found = std::memchr(start, kEndOfFileMark, static_cast<size_t>(got));
+    if (found != nullptr) mark = count + static_cast<size_t>(static_cast<const char*>(found) - start);
+    count += static_cast<size_t>(got);
   }
   Close();
+  if (mark != std::string::npos) count = mark;
+  cut_ = count == most;
+  bytes.resize(count);
   return bytes;
 }
 
-TextFile::TextFile(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {
-  bytes_.resize(std::min(bytes_.find(kEndOfFileMark), bytes_.size()));
+TextFile::TextFile(std::string name, std::string bytes, bool cut)
+    : name_(std::move(name)), bytes_(std::move(bytes)), cut_(cut) {
+  const size_t mark = bytes_.find(kEndOfFileMark);
+  if (mark != std::string::npos) {
+    bytes_.resize(mark);
+    cut_ = false;  // the file ends at its mark, whatever follows
+  }
 }
 
 int TextFile::LineAt(size_t position) const {
@@ -206,11 +216,26 @@ void TextFile::CheckLength(const std::string& text, const char* what, size_t sta
                   LineAt(start));
 }
 
+void TextFile::CheckCut(const std::string& text, const char* what, size_t start) const {
+  if (!cut_ || !AtEnd()) return;
+  CheckLength(text, what, start);
+  // The read stopped short of a line end; the line it stopped in says which
+  // limit the file passed.
+  const size_t last_end = bytes_.find_last_of("\r\n");
+  const size_t line_start = last_end == std::string::npos ? 0 : last_end + 1;
+  if (bytes_.size() - line_start > kMaxLineLength)
+    throw Failure(FailureKind::CatalogueFormat, name_, "line longer than 255 characters", LineAt(line_start));
+  throw Failure(FailureKind::CatalogueFormat, name_,
+                "file longer than " + std::to_string(kMaxShopFileBytes) + " bytes, more than a shop file holds",
+                LineAt(bytes_.size()));
+}
+
 std::string TextFile::ReadLine() {
   size_t start = position_;
   while (!AtEnd() && !AtLineEnd()) ++position_;
   std::string line = bytes_.substr(start, position_ - start);
   SkipLineEnd();
+  CheckCut(line, "line", start);
   CheckLength(line, "line", start);
   return line;
 }
@@ -237,6 +262,7 @@ std::string TextFile::ReadField() {
     else
       SkipLineEnd();
   }
+  CheckCut(field, "field", start);
   CheckLength(field, "field", start);
   return field;
 }

@@ -11,6 +11,10 @@ namespace quorven {
 
 inline constexpr std::size_t kMaxLineLength = 255;  // for a line and for a field
 inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
+// The most bytes a shop file within its limits can hold: QUORVEN.CFG's 53 lines
+// (the most of any shop file) of 255 characters, each with CR LF, and the quotes
+// of a quoted title. Reading stops after one byte more, whatever the file's size.
+inline constexpr std::size_t kMaxShopFileBytes = 53 * (kMaxLineLength + 2) + 2;
 
 // Finds a file named as in the shop's files, relative to the folder: "\" and "/"
 // separate folders, and a name that does not exist as written is matched
@@ -19,7 +23,8 @@ inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
 // name, or a folder that may not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
 
-// A file opened for reading; its bytes are read in one go and it is closed at once.
+// A file opened for reading; its bytes are read in one go, at most one more than
+// any shop file holds, and it is closed at once.
 class OpenedFile {
  public:
   // Throws a Failure naming the file as written when it cannot be opened.
@@ -28,26 +33,42 @@ class OpenedFile {
   OpenedFile(const OpenedFile&) = delete;
   OpenedFile& operator=(const OpenedFile&) = delete;
 
-  // The bytes up to the first Ctrl-Z or the last byte; closes the file. Throws a
-  // Failure on a read error.
+  // The bytes up to the first Ctrl-Z or the last byte, or the first
+  // kMaxShopFileBytes + 1 of a longer file; closes the file. Throws a Failure on
+  // a read error.
   std::string ReadAll();
+
+  // True once ReadAll has found more bytes than any shop file holds, and
+  // stopped there.
+  bool Cut() const { return cut_; }
 
  private:
   void Close();
 
   std::string name_;
   int descriptor_ = -1;
+  bool cut_ = false;
 };
 
 // The reading rules over a file's bytes; the file ends at its first Ctrl-Z. A CR ends a line together with the line
 // feeds that follow it; a line feed on its own ends a line too. Lines and fields longer than 255 characters are refused
 // with a Failure naming the file and the line.
+//
+// The bytes of a cut file are only its beginning: a line or field that runs into
+// their end is refused by the limit the file passed there (a line or field longer
+// than 255 characters, or else the file longer than any shop file), and AtEnd is
+// true from then on.
 class TextFile {
  public:
-  TextFile(std::string name, std::string bytes);
+  TextFile(std::string name, std::string bytes, bool cut = false);
 
-  // True when no character is left before the end mark or the last byte.
+  // True when no character is left before the end mark or the last byte, or
+  // before where the bytes of a cut file stop.
   bool AtEnd() const { return position_ >= bytes_.size(); }
+
+  // True for the beginning of a file longer than any shop file: its end is not
+  // the file's.
+  bool Cut() const { return cut_; }
 
   // Characters up to the next line end, which is consumed and not part of the line.
   std::string ReadLine();
@@ -71,9 +92,11 @@ class TextFile {
   bool AtLineEnd() const;
   void SkipLineEnd();
   void CheckLength(const std::string& text, const char* what, std::size_t start) const;
+  void CheckCut(const std::string& text, const char* what, std::size_t start) const;
 
   std::string name_;
   std::string bytes_;
+  bool cut_ = false;
   std::size_t position_ = 0;
   // Where the last line count stopped, so that counting line by line through a
   // file stays linear.

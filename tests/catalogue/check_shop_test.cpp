@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/shop_folder.h"
+#include "catalogue/text_file.h"
 #include "console/failure.h"
 #include "frame/load_catalogue.h"
 #include "support/fake_host.h"
@@ -164,6 +165,24 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
        },
        FailureKind::CatalogueFormat,
        {"QUORVEN.CFG: file ends before line 3"}},
+      {"a file longer than any shop file is read as far as its limits, and no further",
+       [&](const ShopFolder& s) {
+         s.WriteConfig({"A.DAT"});
+         s.WriteLines("A.DAT", {"A", "Torch", std::string(2 * kMaxShopFileBytes, 'x'), "Club"});
+       },
+       FailureKind::CatalogueFormat,
+       {"A.DAT:3: line longer than 255 characters", "A.DAT:2: item line has no \"=\""}},
+      {"a QUORVEN.CFG too long to read whole ends where it stops, nothing made up after it",
+       [](const ShopFolder& s) {
+         // 8-byte lines: the bytes stop in or at the end of the line after the last whole one.
+         std::vector<std::string> names(2 * kMaxShopFileBytes / 8, "AB.DAT");
+         s.WriteLines("QUORVEN.CFG", names);
+         s.WriteLines("AB.DAT", {"A"});
+       },
+       FailureKind::CatalogueFormat,
+       {"QUORVEN.CFG:54: more than 50 category files",
+        "QUORVEN.CFG:" + std::to_string((kMaxShopFileBytes + 1) / 8 + 1) + ": file longer than " +
+            std::to_string(kMaxShopFileBytes) + " bytes, more than a shop file holds"}},
       {"categories past the 50th are still read",
        [](const ShopFolder& s) {
          std::vector<std::string> names(51, "A.DAT");

@@ -2,8 +2,11 @@
 // and names found regardless of letter case.
 #include "catalogue/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,80 @@ TEST(TextFile, LinesAndFieldsOfMoreThan255CharactersAreRefusedWithTheirLine) {
   EXPECT_EQ(field.Kind, FailureKind::CatalogueFormat);
   EXPECT_EQ(field.Line, 2);
   EXPECT_EQ(field.Reason, "field longer than 255 characters");
+}
+
+// The beginning of a file longer than any shop file: the read that runs into
+// where its bytes stop is refused by the limit the file passed there.
+TEST(TextFile, ACutFileIsRefusedByTheLimitItPassed) {
+  const std::string file_too_long =
+      "file longer than " + std::to_string(kMaxShopFileBytes) + " bytes, more than a shop file holds";
+  struct Case {
+    std::string bytes;
+    bool fields;
+    Texts read;  // what was read before the refusal
+    int line;
+    std::string reason;
+  } cases[] = {
+      {"A\r\n" + std::string(300, 'x'), false, {"A"}, 2, "line longer than 255 characters"},
+      {std::string(300, 'x'), true, {}, 1, "field longer than 255 characters"},
+      {"\"" + std::string(300, 'x'), true, {}, 1, "field longer than 255 characters"},
+      // Blanks before a field are no part of it, but of its line.
+      {"A\r\n" + std::string(300, ' '), true, {"A"}, 2, "line longer than 255 characters"},
+      // Short lines: only the size is beyond the limits.
+      {"A\r\nBC", false, {"A"}, 2, file_too_long},
+      {"A\r\nB\r\n", false, {"A"}, 3, file_too_long},
+      {"A\r\n\n\n\n", false, {}, 2, file_too_long},
+  };
+  for (const Case& c : cases) {
+    TextFile file("T.DAT", c.bytes, true);
+    Texts read;
+    std::optional<Failure> refused;
+    try {
+      while (!file.AtEnd()) read.push_back(c.fields ? file.ReadField() : file.ReadLine());
+    } catch (const Failure& failure) {
+      refused = failure;
+    }
+    const std::string shown = ::testing::PrintToString(c.bytes.substr(0, 12));
+    EXPECT_EQ(read, c.read) << shown;
+    ASSERT_TRUE(refused) << shown;
+    EXPECT_EQ(refused->Kind, FailureKind::CatalogueFormat) << shown;
+    EXPECT_EQ(refused->Line, c.line) << shown;
+    EXPECT_EQ(refused->Reason, c.reason) << shown;
+    EXPECT_TRUE(file.AtEnd()) << shown;  // nothing is read past where the bytes stop
+    EXPECT_TRUE(file.Cut());
+  }
+  // A Ctrl-Z ends the file before it is cut.
+  TextFile marked("T.DAT", "A\r\n\x1A" + std::string(300, 'x'), true);
+  EXPECT_FALSE(marked.Cut());
+  EXPECT_EQ(marked.ReadLine(), "A");
+  EXPECT_TRUE(marked.AtEnd());
+}
+
+// However large the file, no more is read than one byte past the longest shop file.
+TEST(OpenedFile, ReadsNoFurtherThanAShopFileCanBeLong) {
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  struct Case {
+    std::string head;  // the first bytes; the rest of the file is zeros
+    off_t size;
+    size_t read;
+    bool cut;
+  } cases[] = {
+      {"T\r\nRope=1\r\n", kGigabyte, kMaxShopFileBytes + 1, true},
+      {"T\r\n", static_cast<off_t>(kMaxShopFileBytes), kMaxShopFileBytes, false},
+      {"T\r\n", static_cast<off_t>(kMaxShopFileBytes + 1), kMaxShopFileBytes + 1, true},
+      {"T\r\n\x1A", kGigabyte, 3, false},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.Write("BIG.DAT", c.head);
+    // Sparse: the gigabyte takes no room on the disk.
+    ASSERT_EQ(::truncate((shop.Path() / "BIG.DAT").c_str(), c.size), 0);
+    OpenedFile file(shop.Path() / "BIG.DAT", "BIG.DAT");
+    std::string bytes = file.ReadAll();
+    EXPECT_EQ(bytes.size(), c.read) << c.size;
+    EXPECT_EQ(bytes.substr(0, c.head.size()), c.head.substr(0, c.read)) << c.size;
+    EXPECT_EQ(file.Cut(), c.cut) << c.size;
+  }
 }
 
 TEST(FindShopFile, FindsDosNamesRegardlessOfCaseComponentByComponent) {
