@@ -1,5 +1,5 @@
 // The colour map from DOS colours to terminal colours, the look of a cell in
-// each colour mode, and the last screen as SGR text.
+// each colour mode, and the last screen in the terminal's codes.
 #include "platform/cell_look.h"
 
 #include <algorithm>
@@ -14,7 +14,20 @@ namespace {
 // Terminal: black, red, green, yellow, blue, magenta, cyan, white.
 constexpr std::array<int, 8> kDosToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string CursorTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
+// A cell that shows nothing on the terminal, which stands in its normal look.
+bool LooksBlank(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
+  if (look.Glyph != U' ') return false;
+  if (look.Reverse && !codes.Reverse.empty()) return false;
+  return mode == ColorMode::Monochrome || look.Background == 0 ||
+         codes.Background[static_cast<size_t>(look.Background & 7)].empty();
+}
+
+void AppendGlyph(std::string& out, const CellLook& look, bool utf8) {
+  if (utf8)
+    AppendUtf8(out, look.Glyph);
+  else
+    out += look.Narrow.Ascii;
+}
 
 }  // namespace
 
@@ -76,42 +89,59 @@ CellLook LookOf(const Cell& cell, ColorMode mode) {
   return look;
 }
 
-std::string SgrOf(const CellLook& look, ColorMode mode) {
-  std::string sgr = "\x1b[0";
+std::string LookCodes(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
+  std::string out = codes.Normal;
   if (mode != ColorMode::Monochrome) {
-    int fg = look.Foreground;
-    sgr += ";" + std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8);
-    sgr += ";" + std::to_string(40 + (look.Background & 7));
+    out += codes.Foreground[static_cast<size_t>(look.Foreground & 15)];
+    out += codes.Background[static_cast<size_t>(look.Background & 7)];
   }
-  if (look.Bold) sgr += ";1";
-  if (look.Blink) sgr += ";5";
-  if (look.Reverse) sgr += ";7";
-  return sgr + "m";
+  if (look.Bold) out += codes.Bold;
+  if (look.Blink) out += codes.Blink;
+  if (look.Reverse) out += codes.Reverse;
+  return out;
 }
 
-std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8) {
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8,
+                           const TerminalCodes& codes) {
   const int rows = std::clamp(lines, 0, kRows);
   const int cols = std::clamp(columns, 0, kColumns);
-  std::string out = "\x1b[0m" + CursorTo(1, 1) + "\x1b[J";
+  std::string out = codes.Normal;
   if (rows == 0 || cols == 0) return out;
-  for (int row = 1; row <= rows; ++row) {
-    out += CursorTo(row, 1);
+  auto row_text = [&](int row, int length) {
+    std::string text;
     std::string current;
-    for (int column = 1; column <= cols; ++column) {
+    for (int column = 1; column <= length; ++column) {
       CellLook look = LookOf(console.At(row, column), mode);
-      std::string sgr = SgrOf(look, mode);
-      if (sgr != current) {
-        out += sgr;
-        current = std::move(sgr);
+      std::string set = LookCodes(look, mode, codes);
+      if (column == 1 || set != current) {
+        text += set;
+        current = std::move(set);
       }
-      if (utf8)
-        AppendUtf8(out, look.Glyph);
-      else
-        out += look.Narrow.Ascii;
+      AppendGlyph(text, look, utf8);
     }
-    out += "\x1b[0m";
+    return text + codes.Normal;
+  };
+
+  if (!codes.MoveTo) {
+    // Line after line, as on paper: down to the row above the cursor, or to the
+    // last row that shows anything.
+    std::array<int, kRows + 1> shown{};  // the columns of each row up to its last visible cell
+    int last_row = std::min(console.CursorRow() - 1, rows);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = cols; column >= 1 && shown[static_cast<size_t>(row)] == 0; --column)
+        if (!LooksBlank(LookOf(console.At(row, column), mode), mode, codes)) shown[static_cast<size_t>(row)] = column;
+      if (shown[static_cast<size_t>(row)] > 0) last_row = std::max(last_row, row);
+    }
+    for (int row = 1; row <= last_row; ++row) {
+      const int length = shown[static_cast<size_t>(row)];
+      out += (length > 0 ? row_text(row, length) : std::string()) + "\r\n";
+    }
+    return out;
   }
-  out += CursorTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));
+
+  out += codes.Clear;
+  for (int row = 1; row <= rows; ++row) out += codes.MoveTo(row, 1) + row_text(row, cols);
+  out += codes.MoveTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));
   return out;
 }
 

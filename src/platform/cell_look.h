@@ -1,7 +1,9 @@
 // How a console cell looks on a terminal of a given colour capability, and the
-// last screen as plain escape sequences for the shell once curses has let go.
+// last screen in the terminal's own codes for the shell once curses has let go.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -38,12 +40,29 @@ CellLook LookOf(const Cell& cell, ColorMode mode);
 // The colour pair of a DOS text colour (0-15) on a background (0-7).
 int PairOf(int dos_color, int dos_background, ColorMode mode);
 
-// The SGR sequence that sets a look from scratch.
-std::string SgrOf(const CellLook& look, ColorMode mode);
+// The terminal's own codes, as its description gives them; each is empty where
+// the terminal has none.
+struct TerminalCodes {
+  std::string Clear;   // the whole screen blank, the cursor at the top left
+  std::string Normal;  // every attribute off and the default colours
+  std::string Bold;
+  std::string Blink;
+  std::string Reverse;
+  std::array<std::string, 16> Foreground;  // by terminal colour number
+  std::array<std::string, 8> Background;
+  // The cursor to (row, column), both from 1; not set without cursor addressing.
+  std::function<std::string(int row, int column)> MoveTo;
+};
 
-// The console drawn again on the terminal's normal screen, clipped to its size,
-// with the cursor left where the console has it and the attributes reset.
-// Without utf8 every glyph is its ASCII stand-in.
-std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8 = true);
+// The codes that set a look from scratch; what the terminal lacks is left out.
+std::string LookCodes(const CellLook& look, ColorMode mode, const TerminalCodes& codes);
+
+// The console drawn again on the terminal's normal screen in its own codes,
+// clipped to its size, with the cursor left where the console has it and the
+// attributes reset. Without cursor addressing the rows are written as lines
+// from wherever the shell's cursor stands, down to the console's cursor, with
+// no trailing blanks. Without utf8 every glyph is its ASCII stand-in.
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8,
+                           const TerminalCodes& codes);
 
 }  // namespace quorven

@@ -20,6 +20,7 @@
 #include "platform/glyph_fallback.h"
 #include "platform/key_decoder.h"
 #include "platform/spooler.h"
+#include "platform/terminal_codes.h"
 
 namespace quorven {
 namespace {
@@ -130,7 +131,8 @@ void TerminalHost::Close(bool leave_last_screen) {
   const int columns = COLS;
   if (!isendwin()) endwin();
   if (leave_last_screen && console_ != nullptr) {
-    std::string text = LastScreenText(*console_, mode_, lines, columns, utf8_);
+    // In the terminal's own codes, while curses still holds its description.
+    std::string text = LastScreenText(*console_, mode_, lines, columns, utf8_, CurrentTerminalCodes());
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }

@@ -76,11 +76,42 @@ TEST(PairOf, EveryCombinationHasItsOwnPairWithinTheCount) {
   }
 }
 
-TEST(SgrOf, ColorsAndAttributes) {
-  EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 12, 1), ColorMode::Colors16), ColorMode::Colors16), "\x1b[0;91;44m");
-  EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 16 + 2, 0), ColorMode::Colors16), ColorMode::Colors16), "\x1b[0;32;40;5m");
-  EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 12, 1), ColorMode::Colors8), ColorMode::Colors8), "\x1b[0;31;44;1m");
-  EXPECT_EQ(SgrOf(LookOf(MakeCell('A', 0, 7), ColorMode::Monochrome), ColorMode::Monochrome), "\x1b[0;7m");
+// A terminal whose codes read as words, so that what was sent is plain to see.
+TerminalCodes WordCodes() {
+  TerminalCodes codes;
+  codes.Clear = "<clear>";
+  codes.Normal = "<0>";
+  codes.Bold = "<bold>";
+  codes.Blink = "<blink>";
+  codes.Reverse = "<rev>";
+  for (int color = 0; color < 16; ++color) codes.Foreground[color] = "<f" + std::to_string(color) + ">";
+  for (int color = 0; color < 8; ++color) codes.Background[color] = "<b" + std::to_string(color) + ">";
+  codes.MoveTo = [](int row, int column) { return "<" + std::to_string(row) + "," + std::to_string(column) + ">"; };
+  return codes;
+}
+
+TEST(LookCodes, TheTerminalsCodesForColorsAndAttributes) {
+  const TerminalCodes words = WordCodes();
+  struct Case {
+    Cell Shown;
+    ColorMode Mode;
+    std::string Codes;
+  } cases[] = {
+      {MakeCell('A', 12, 1), ColorMode::Colors16, "<0><f9><b4>"},
+      {MakeCell('A', 16 + 2, 0), ColorMode::Colors16, "<0><f2><b0><blink>"},
+      {MakeCell('A', 12, 1), ColorMode::Colors8, "<0><f1><b4><bold>"},
+      // Without colour no colour code is sent, even where the terminal has them.
+      {MakeCell('A', 0, 7), ColorMode::Monochrome, "<0><rev>"},
+      {MakeCell('A', 15, 0), ColorMode::Monochrome, "<0><bold>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LookCodes(LookOf(c.Shown, c.Mode), c.Mode, words), c.Codes)
+        << int(c.Shown.TextColor) << " on " << int(c.Shown.Background);
+
+  // What the terminal lacks is left out.
+  TerminalCodes plain;
+  plain.Normal = "<0>";
+  EXPECT_EQ(LookCodes(LookOf(MakeCell('A', 16 + 12, 1), ColorMode::Colors8), ColorMode::Colors8, plain), "<0>");
 }
 
 TEST(LastScreenText, RowsInPlaceCursorWhereTheConsoleHasIt) {
@@ -88,27 +119,64 @@ TEST(LastScreenText, RowsInPlaceCursorWhereTheConsoleHasIt) {
   screen.ClearScreen();
   screen.WriteText("Hi\x1b");
   screen.WriteLineEnd();
-  std::string text = LastScreenText(screen, ColorMode::Colors16, 30, 100);
+  std::string text = LastScreenText(screen, ColorMode::Colors16, 30, 100, true, WordCodes());
   // The screen is cleared first, every row placed by position, no raw control code from the text.
-  EXPECT_EQ(text.rfind("\x1b[0m\x1b[1;1H\x1b[J", 0), 0u);
-  EXPECT_NE(text.find("\x1b[1;1H\x1b[0;37;40mHi\u2190"), std::string::npos);
-  EXPECT_NE(text.find("\x1b[25;1H"), std::string::npos);
-  EXPECT_EQ(text.find("\x1b[26;1H"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 10), "\x1b[0m\x1b[2;1H");
+  EXPECT_EQ(text.rfind("<0><clear><1,1><0><f7><b0>Hi\u2190   ", 0), 0u) << text.substr(0, 40);
+  EXPECT_NE(text.find("<25,1>"), std::string::npos);
+  EXPECT_EQ(text.find("<26,1>"), std::string::npos);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 8), "<0><2,1>");
 }
 
 TEST(LastScreenText, ClippedToASmallerTerminal) {
   Console screen;
   screen.ClearScreen();
   screen.MoveCursor(25, 80);
-  std::string text = LastScreenText(screen, ColorMode::Monochrome, 24, 60);
-  EXPECT_EQ(text.find("\x1b[25;1H"), std::string::npos);
-  EXPECT_NE(text.find("\x1b[24;1H"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 8), "\x1b[24;60H");
+  std::string text = LastScreenText(screen, ColorMode::Monochrome, 24, 60, true, WordCodes());
+  EXPECT_EQ(text.find("<25,1>"), std::string::npos);
+  EXPECT_NE(text.find("<24,1>"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 7), "<24,60>");
   // 24 rows of 60 blanks and nothing more.
   size_t blanks = 0;
   for (char c : text) blanks += c == ' ';
   EXPECT_EQ(blanks, 24u * 60u);
+}
+
+// Without cursor addressing or any other code: lines of text, as on paper, down
+// to the cursor's row or the last row that shows anything.
+TEST(LastScreenText, PlainLinesOnATerminalWithoutCodes) {
+  const TerminalCodes none;
+  const std::string box = "  boxed \u250C\u2500";
+  struct Case {
+    const char* Name;
+    int CursorRow;
+    std::string Text;
+  } cases[] = {
+      {"cursor below the text", 6, "Cannot Find X!\r\n\r\n" + box + "\r\n\r\n\r\n"},
+      {"cursor above the last text", 2, "Cannot Find X!\r\n\r\n" + box + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    Console screen;
+    screen.SetColors(14, 0);
+    screen.ClearScreen();
+    screen.WriteText("Cannot Find X!");
+    screen.MoveCursor(3, 3);
+    screen.WriteText("boxed \xDA\xC4");
+    screen.SetColors(0, 7);
+    screen.MoveCursor(25, 1);
+    screen.WriteText("   ");  // black on grey blanks: nothing without reverse video
+    screen.MoveCursor(c.CursorRow, 1);
+    EXPECT_EQ(LastScreenText(screen, ColorMode::Monochrome, 25, 80, true, none), c.Text) << c.Name;
+  }
+  // With reverse video the grey blanks of row 25 show, so the lines go down to it.
+  TerminalCodes reverse;
+  reverse.Reverse = "<rev>";
+  Console bar;
+  bar.SetColors(0, 7);
+  bar.MoveCursor(2, 1);
+  bar.WriteText("  ");
+  bar.MoveCursor(1, 1);
+  EXPECT_EQ(LastScreenText(bar, ColorMode::Monochrome, 25, 80, true, reverse), "\r\n<rev>  \r\n");
 }
 
 }  // namespace

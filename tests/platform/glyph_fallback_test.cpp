@@ -59,10 +59,12 @@ TEST(NarrowGlyph, LastScreenForTheShellIsPlainAscii) {
   Console screen;
   screen.MoveCursor(3, 1);
   screen.WriteText("\xDA\xC4\xBF \xCD\xB5 Caf\x82 \x1B\x07");
-  std::string text = LastScreenText(screen, ColorMode::Colors16, 25, 80, false);
+  const TerminalCodes none;
+  std::string text = LastScreenText(screen, ColorMode::Colors16, 25, 80, false, none);
   for (unsigned char c : text) EXPECT_LT(c, 0x80) << int(c);
   EXPECT_NE(text.find("+-+ =+ Cafe <*"), std::string::npos);
-  EXPECT_NE(LastScreenText(screen, ColorMode::Colors16, 25, 80).find("\u250C\u2500\u2510"), std::string::npos);
+  EXPECT_NE(LastScreenText(screen, ColorMode::Colors16, 25, 80, true, none).find("\u250C\u2500\u2510"),
+            std::string::npos);
 }
 
 TEST(LocaleIsUtf8, FollowsTheCharacterTypeLocale) {
