@@ -306,7 +306,12 @@ std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadli
       TakeWindowSize();
     }
     const auto now = Clock::now();
-    if (std::optional<int> key = decoder_.Next(now)) return key;
+    if (std::optional<int> key = decoder_.Next(now)) {
+      if (!notice_size_) return key;
+      // The console cannot be seen, so nothing typed is acted on blind.
+      Bell();
+      continue;
+    }
     // The input is looked at once at least, so that a key already typed counts.
     if (deadline && looked && now >= *deadline) return std::nullopt;
     std::optional<Clock::time_point> until = decoder_.Deadline();

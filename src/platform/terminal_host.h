@@ -66,7 +66,8 @@ class TerminalHost : public Host {
   // The next key from the terminal, waiting for it until the deadline (without
   // one, for as long as it takes); nothing once the deadline has passed. While
   // it waits, a change of window size redraws the console or the small-window
-  // notice, and a caught signal or a hang-up throws TerminalSignal.
+  // notice, and a caught signal or a hang-up throws TerminalSignal. Keys typed
+  // while the notice shows are dropped with the bell.
   std::optional<int> TakeKey(std::optional<Clock::time_point> deadline);
   // Waits up to the time for bytes from the terminal, or a signal, and hands
   // the bytes to the decoder.
