@@ -114,13 +114,11 @@ std::string SmallWindowNotice(int lines, int columns) {
 TerminalHost::TerminalHost() {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
+  CheckTerminalType();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") + (term ? term : "(TERM is not set)"));
-  }
+  if (screen_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
   set_term(screen_);
   open_ = true;
   if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe_[0] = wake_pipe_[1] = -1;

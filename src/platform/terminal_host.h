@@ -32,7 +32,8 @@ std::string SmallWindowNotice(int lines, int columns);
 class TerminalHost : public Host {
  public:
   // Takes the terminal over (the alternate screen, keys unbuffered, no echo).
-  // Throws std::runtime_error when the terminal type cannot be used.
+  // Throws std::runtime_error, before anything is sent to the terminal, when the
+  // terminal type is unknown or cannot place the cursor or clear the screen.
   TerminalHost();
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;

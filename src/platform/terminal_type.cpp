@@ -4,9 +4,21 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace quorven {
 namespace {
+
+constexpr const char* kHint = "; try TERM=xterm-256color";
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' ? term : "(TERM is not set)";
+}
 
 // A string capability of the current description; nothing when it is absent.
 const char* StringCapability(const char* name) {
@@ -15,6 +27,19 @@ const char* StringCapability(const char* name) {
 }
 
 }  // namespace
+
+std::string UnusableTypeMessage() { return "cannot use the terminal type " + TermName() + kHint; }
+
+void CheckTerminalType() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(UnusableTypeMessage());
+  // The console is drawn by placing the cursor, and every screen starts cleared.
+  const bool usable = StringCapability("cup") != nullptr && StringCapability("clear") != nullptr;
+  del_curterm(cur_term);
+  if (!usable)
+    throw std::runtime_error("the terminal type " + TermName() + " cannot place the cursor or clear the screen" +
+                             kHint);
+}
 
 std::vector<KeyString> TerminalKeyStrings() {
   std::vector<KeyString> keys;
