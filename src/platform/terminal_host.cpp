@@ -104,6 +104,12 @@ void InitPairs(ColorMode mode) {
   }
 }
 
+// How long a message pause lasts: 100 : 500 : 1000 as 0.3 s : 1.5 s : 3 s, so
+// that even the shortest message can be read.
+std::chrono::milliseconds PauseDuration(PauseLength length) {
+  return std::chrono::milliseconds(static_cast<int>(length) * 3);
+}
+
 }  // namespace
 
 std::string SmallWindowNotice(int lines, int columns) {
@@ -340,8 +346,7 @@ bool TerminalHost::KeyWaiting() {
 
 void TerminalHost::Pause(PauseLength length) {
   Draw();
-  // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
+  const auto deadline = Clock::now() + PauseDuration(length);
   // No key is read meanwhile: keys typed stay queued in the terminal, and a
   // resize is drawn by the key wait that follows.
   while (Clock::now() < deadline) {
