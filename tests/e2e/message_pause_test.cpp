@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -36,9 +37,7 @@ TEST(MessagePause, EachMessageStaysForItsPause) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(t));
   for (size_t k = 0; k < std::size(refusals); ++k) {
     const Refusal& r = refusals[k];
     SCOPED_TRACE(r.Message);

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -21,9 +24,7 @@ TEST(SmallWindowKeys, DroppedWithTheBellUntilTheConsoleShowsAgain) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(t));
   t.Type("7");
   ASSERT_TRUE(t.WaitForText(11, 35, "7 "));
 
@@ -37,10 +38,36 @@ TEST(SmallWindowKeys, DroppedWithTheBellUntilTheConsoleShowsAgain) {
   EXPECT_EQ(t.Bells(), static_cast<int>(typed.size()));
   EXPECT_TRUE(NoticeShown(t)) << t.ScreenDump();
 
+  // Back to size: the finances screen as it was, the 7 alone in its field.
   t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES: 7           "));
-  EXPECT_EQ(t.CursorRow(), 11);
-  EXPECT_EQ(t.CursorColumn(), 36);
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 1|
+ 2|
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|                        Please Enter Present Finances
+ 9|                        Press 0 for AD&D Converter
+10|
+11|                        FINANCES: 7‸
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|
+24|
+25|
+)"));
   t.Type("0\r1\r");
   ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 70.000"));
 

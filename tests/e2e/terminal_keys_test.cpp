@@ -6,6 +6,9 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -16,12 +19,6 @@ using terminal::TerminalSession;
 
 // The finances entry field on row 11: 12 columns from column 35.
 std::string Field(const std::string& typed) { return typed + std::string(12 - typed.size(), ' '); }
-
-void ToFinances(TerminalSession& t) {
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
-}
 
 struct KeysCase {
   const char* Term;
@@ -57,7 +54,7 @@ TEST(ModernKeys, KeysOutsideTheDescriptionTypeNothingAtTheFinances) {
   for (const KeysCase& c : cases) {
     SCOPED_TRACE(c.Term);
     TerminalSession t(SessionOptions().In(shop.Path()).Terminal(c.Term));
-    ASSERT_NO_FATAL_FAILURE(ToFinances(t));
+    ASSERT_TRUE(ToFinances(t));
     t.Type("5");
     for (const auto& [name, bytes] : c.Keys) {
       SCOPED_TRACE(name);
@@ -87,9 +84,14 @@ TEST(ModernKeys, HomeOnTheTitleLeavesTheFinancesFieldEmpty) {
     TerminalSession t(SessionOptions().In(shop.Path()));
     ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
     t.SendBytes(home);
-    ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:" + std::string(1, ' ') + Field("")));
-    EXPECT_EQ(t.CursorRow(), 11);
-    EXPECT_EQ(t.CursorColumn(), 35);
+    ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 8|                        Please Enter Present Finances
+ 9|                        Press 0 for AD&D Converter
+10|
+11|                        FINANCES: ‸
+12|
+)"));
   }
 }
 
@@ -97,9 +99,7 @@ TEST(ModernKeys, AltWithALetterAtTheMainMenuTypesNothing) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_NO_FATAL_FAILURE(ToFinances(t));
-  t.Type("500\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:"));
+  ASSERT_TRUE(ToMainMenu(t));
   t.Type("1");
   t.SendBytes(
       "\x1b"
