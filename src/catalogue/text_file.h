@@ -18,9 +18,10 @@ inline constexpr std::size_t kMaxShopFileBytes = 53 * (kMaxLineLength + 2) + 2;
 
 // Finds a file named as in the shop's files, relative to the folder: "\" and "/"
 // separate folders, and a name that does not exist as written is matched
-// component by component regardless of letter case. Throws a Failure naming the
-// file as written: not found, a folder that is not there, an empty or unusable
-// name, or a folder that may not be searched.
+// component by component regardless of letter case, and then once more without
+// its trailing blanks. Throws a Failure naming the file as written: not found,
+// a folder that is not there, an empty or unusable name, or a folder that may
+// not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
 
 // A file opened for reading; its bytes are read in one go, at most one more than
