@@ -23,9 +23,9 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
 if [ $quick -eq 1 ]; then
-  runs=3 sessions=1 records=30 min_time=0.001
+  runs=3 sessions=1 records=30 min_time=0.001 files=2000
 else
-  runs=31 sessions=7 records=1500 min_time=0.2
+  runs=31 sessions=7 records=1500 min_time=0.2 files=200000
 fi
 
 echo "== The shop: 50 category files of 50 item lines of 255 characters"
@@ -44,5 +44,9 @@ fi
 echo
 mkdir "$work/huge"
 "$build/bench/terminal_bench" hugefile "$build/quorven" "$work/huge" $runs
+echo
+mkdir "$work/folder"
+"$build/bench/terminal_bench" bigfolder "$build/quorven" "$work/folder" $files $runs
+rm -rf "$work/folder"
 echo
 "$build/bench/core_bench" --benchmark_min_time=$min_time --benchmark_color=false

@@ -2,12 +2,14 @@
 // start-up against cat, the bytes of a scripted run against the cells it
 // changes, CPU per key (kernel time, or valgrind's instruction counts) and the
 // peak memory of a run with the largest shop and a full purchase list, and the
-// start-up on a shop with a category file of a gigabyte.
+// start-up on a shop with a category file of a gigabyte, and --check in a folder
+// of many files with the category names in the wrong letter case.
 //
 //   terminal_bench startup  QUORVEN SHOP RUNS
 //   terminal_bench output   QUORVEN SHOP RUNS | --callgrind DIR
 //   terminal_bench memory   QUORVEN SHOP RECORDS
 //   terminal_bench hugefile QUORVEN FOLDER RUNS
+//   terminal_bench bigfolder QUORVEN FOLDER FILES RUNS
 //
 // Every figure is printed beside its floor from the same run; goals are
 // reported as met or missed and never change the exit status, which says only
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -518,18 +521,19 @@ void WriteHugeShop(const std::string& folder, off_t size) {
   if (truncate(big.c_str(), size) != 0) throw std::runtime_error("cannot make " + big + " " + std::to_string(size));
 }
 
-struct Refusal {
+// How long a run of the program took, and the most memory it held.
+struct Ended {
   double Ms = 0;
   long PeakKiB = 0;
 };
 
 // From the start of the process until it has ended with its message on the screen.
-Refusal TimeRefusal(const std::vector<std::string>& argv, const std::string& shop, const std::string& message) {
+Ended TimeRefusal(const std::vector<std::string>& argv, const std::string& shop, const std::string& message) {
   auto start = Clock::now();
   TerminalSession child(SessionOptions().In(shop).Run(argv));
   if (::testing::AssertionResult ended = child.WaitForExit(kStepTimeout); !ended)
     throw std::runtime_error(std::string("the program did not end: ") + ended.message());
-  Refusal refusal{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), child.PeakResidentKiB()};
+  Ended refusal{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), child.PeakResidentKiB()};
   if (child.RowText(1).rfind(message, 0) != 0)
     throw std::runtime_error("the program ended with \"" + child.RowText(1) + "\", not \"" + message + "\"");
   return refusal;
@@ -558,8 +562,8 @@ int HugeFile(const std::string& program, const std::string& folder, int runs) {
     std::vector<double> floor_ms, huge_ms;
     long floor_kib = 0, huge_kib = 0;
     for (int i = 0; i < runs; ++i) {
-      Refusal small = TimeRefusal(kind.Argv, floor, kind.Message);
-      Refusal large = TimeRefusal(kind.Argv, huge, kind.Message);
+      Ended small = TimeRefusal(kind.Argv, floor, kind.Message);
+      Ended large = TimeRefusal(kind.Argv, huge, kind.Message);
       floor_ms.push_back(small.Ms);
       huge_ms.push_back(large.Ms);
       floor_kib = std::max(floor_kib, small.PeakKiB);
@@ -572,6 +576,84 @@ int HugeFile(const std::string& program, const std::string& folder, int runs) {
   }
   std::printf("  (KiB: the most peak resident memory of any run)\n");
   std::printf("  goal: under 50 ms and under 8 MiB with the 1 GiB file   %s\n", Verdict(met));
+  return 0;
+}
+
+// Runs the program in the folder with its output to /dev/null: the time until
+// it has ended, and its peak resident memory.
+Ended TimeRun(const std::vector<std::string>& argv, const std::string& folder) {
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
+}
+
+// QUORVEN.CFG naming the 50 category files, the first `wrong` of them in lower case.
+void WriteCaseConfig(const std::string& folder, int wrong) {
+  std::ofstream config(folder + "/QUORVEN.CFG", std::ios::binary);
+  config << "COLOUR=10\r\nACCENT=14\r\nx\r\n";
+  for (int category = 1; category <= 50; ++category) {
+    std::string name = quorven::bench::CategoryFileName(category);
+    if (category <= wrong)
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    config << name << "\r\n";
+  }
+}
+
+// --check in a folder of `files` entries, 50 of them the category files, with
+// one and with all 50 names in the wrong case, against one listing of the
+// folder by ls -f.
+int BigFolder(const std::string& program, const std::string& folder, int files, int runs) {
+  for (int category = 1; category <= 50; ++category)
+    std::ofstream(folder + "/" + quorven::bench::CategoryFileName(category), std::ios::binary) << "Goods\r\nRope=1\r\n";
+  for (int k = 51; k < files; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/F%07d.TXT", k);
+    int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot make the files of " + folder);
+    close(fd);
+  }
+  const std::vector<std::string> list = {"/bin/ls", "-f", folder};
+  const std::vector<std::string> check = {program, "--check"};
+  long most_kib = 0;
+  auto median_of = [&](const std::vector<std::string>& argv) {
+    TimeRun(argv, folder);  // warm the caches
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      Ended run = TimeRun(argv, folder);
+      times.push_back(run.Ms);
+      if (argv == check) most_kib = std::max(most_kib, run.PeakKiB);
+    }
+    return Median(times);
+  };
+  const double floor = median_of(list);
+  WriteCaseConfig(folder, 1);
+  const double one = median_of(check);
+  WriteCaseConfig(folder, 50);
+  const double all = median_of(check);
+  std::printf("A folder of %d files, 50 of them category files, %d runs each (medians)\n", files, runs);
+  std::printf("  floor: ls -f of the folder (one listing)          %9.3f ms\n", floor);
+  std::printf("  quorven --check, 1 name in the wrong case         %9.3f ms   ratio %5.2f\n", one, one / floor);
+  std::printf("  quorven --check, 50 names in the wrong case       %9.3f ms   ratio %5.2f\n", all, all / floor);
+  std::printf("  per further name in the wrong case                %9.3f ms\n", (all - one) / 49);
+  std::printf("  peak resident memory, most of any run             %9ld KiB\n", most_kib);
+  std::printf("  goal: the folder listed once, 50 names <= 3 x floor   %s\n", Verdict(all <= 3 * floor));
   return 0;
 }
 
@@ -596,6 +678,8 @@ int main(int argc, char** argv) {
       return Output(args[1], args[2], args[4], 1);
     if (args.size() == 4 && args[0] == "memory") return Memory(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() == 4 && args[0] == "hugefile") return HugeFile(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 5 && args[0] == "bigfolder")
+      return BigFolder(args[1], args[2], std::atoi(args[3].c_str()), std::atoi(args[4].c_str()));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "terminal_bench: %s\n", error.what());
     return 1;
@@ -604,6 +688,7 @@ int main(int argc, char** argv) {
                "usage: terminal_bench startup QUORVEN SHOP RUNS\n"
                "       terminal_bench output QUORVEN SHOP RUNS | --callgrind DIR\n"
                "       terminal_bench memory QUORVEN SHOP RECORDS\n"
-               "       terminal_bench hugefile QUORVEN FOLDER RUNS\n");
+               "       terminal_bench hugefile QUORVEN FOLDER RUNS\n"
+               "       terminal_bench bigfolder QUORVEN FOLDER FILES RUNS\n");
   return 2;
 }

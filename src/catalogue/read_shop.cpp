@@ -69,7 +69,7 @@ class Walker {
     std::optional<Failure> refused;
     std::optional<OpenedFile> file;
     try {
-      file.emplace(FindShopFile(folder_, name), name);
+      file.emplace(FindShopFile(folder_, name, listings_), name);
     } catch (const Failure& failure) {
       refused = failure;
     }
@@ -196,6 +196,7 @@ class Walker {
   std::filesystem::path folder_;
   Catalogue& shop_;
   ShopListener& listener_;
+  FolderListings listings_;  // each folder listed once for all the names of the shop
   std::string spare_title_;
   std::array<std::string, kMaxItems + 1> spare_items_;
 };

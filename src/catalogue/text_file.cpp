@@ -1,6 +1,7 @@
 // Finding, opening and reading the shop's text files.
 #include "catalogue/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -37,12 +39,6 @@ Failure FailureFor(int error, const std::string& name) {
   }
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // True when the path names something; a missing entry gives false, any other
 // trouble in looking (a folder that may not be searched) is a failure.
 bool Exists(const fs::path& path, const std::string& name) {
@@ -53,21 +49,18 @@ bool Exists(const fs::path& path, const std::string& name) {
   return fs::exists(status);
 }
 
-// The entry of the folder whose name matches regardless of case; when several
-// do, the first in byte order, so the choice does not depend on the folder's order.
-std::optional<fs::path> FindIgnoringCase(const fs::path& folder, const std::string& component,
-                                         const std::string& name) {
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) return std::nullopt;
-  std::vector<std::string> matches;
-  fs::directory_iterator entries(folder, error);
-  if (error) throw FailureFor(error.value(), name);
-  for (const fs::directory_entry& entry : entries) {
-    std::string entry_name = entry.path().filename().string();
-    if (SameIgnoringCase(entry_name, component)) matches.push_back(entry_name);
-  }
-  if (matches.empty()) return std::nullopt;
-  return folder / *std::min_element(matches.begin(), matches.end());
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// FNV-1a over the name in lower case.
+std::uint32_t HashIgnoringCase(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
+  return hash;
 }
 
 // A DOS drive such as "C:": there are none here, and a missing drive counts as a
@@ -79,7 +72,8 @@ bool IsDriveName(const std::string& component) {
 
 // The file of the name looked up (written), with failures naming the file as
 // given in the shop (name).
-fs::path Locate(const fs::path& folder, const std::string& looked_up, const std::string& name) {
+fs::path Locate(const fs::path& folder, const std::string& looked_up, const std::string& name,
+                FolderListings& listings) {
   std::string written = looked_up;
   std::replace(written.begin(), written.end(), '\\', '/');
   fs::path exact = folder / written;
@@ -101,32 +95,93 @@ fs::path Locate(const fs::path& folder, const std::string& looked_up, const std:
     }
     std::error_code error;
     bool in_folder = fs::is_directory(found, error);
-    std::optional<fs::path> match = FindIgnoringCase(found, component, name);
+    std::optional<std::string> match = listings.Find(found, component, name);
     if (!match) {
       if ((last && in_folder) || (k == 0 && IsDriveName(component)))
         throw Failure(FailureKind::FileNotFound, name, "not found");
       throw Failure(FailureKind::PathAccess, name, "folder not found");
     }
-    found = *match;
+    found /= *match;
   }
   return found;
 }
 
 }  // namespace
 
+std::optional<std::string> FolderListings::Find(const fs::path& folder, const std::string& component,
+                                                const std::string& name) {
+  auto listed = listings_.find(folder.native());
+  if (listed == listings_.end()) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return std::nullopt;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) throw FailureFor(errno, name);
+    Listing listing;
+    std::vector<std::uint32_t> starts;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(entries);
+      if (entry == nullptr) break;
+      const std::string_view entry_name(entry->d_name);
+      if (entry_name == "." || entry_name == "..") continue;
+      starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
+      listing.Names.append(entry_name);
+      listing.Names += '\0';
+    }
+    const int read_error = errno;
+    ::closedir(entries);
+    if (read_error != 0) throw FailureFor(read_error, name);
+    // At most four names in five slots: probes stay short, the table small.
+    size_t size = 2;
+    while (size * 4 < starts.size() * 5) size *= 2;
+    listing.Slots.resize(size);
+    const size_t mask = size - 1;
+    for (std::uint32_t start : starts) {
+      const std::string_view entry_name(listing.Names.data() + start);
+      const std::uint32_t hash = HashIgnoringCase(entry_name);
+      for (size_t k = hash & mask;; k = (k + 1) & mask) {
+        Slot& slot = listing.Slots[k];
+        if (slot.Start == 0) {
+          slot = Slot{start + 1, hash};
+          break;
+        }
+        const std::string_view held(listing.Names.data() + slot.Start - 1);
+        if (slot.Hash == hash && SameIgnoringCase(held, entry_name)) {
+          if (entry_name < held) slot.Start = start + 1;
+          break;
+        }
+      }
+    }
+    listed = listings_.emplace(folder.native(), std::move(listing)).first;
+  }
+  const Listing& listing = listed->second;
+  const size_t mask = listing.Slots.size() - 1;
+  const std::uint32_t hash = HashIgnoringCase(component);
+  for (size_t k = hash & mask; listing.Slots[k].Start != 0; k = (k + 1) & mask) {
+    const std::string_view held(listing.Names.data() + listing.Slots[k].Start - 1);
+    if (listing.Slots[k].Hash == hash && SameIgnoringCase(held, component)) return std::string(held);
+  }
+  return std::nullopt;
+}
+
 fs::path FindShopFile(const fs::path& folder, const std::string& name) {
+  FolderListings listings;
+  return FindShopFile(folder, name, listings);
+}
+
+fs::path FindShopFile(const fs::path& folder, const std::string& name, FolderListings& listings) {
   if (name.empty()) throw Failure(FailureKind::BadFileName, name, "empty file name");
   if (name.find('\0') != std::string::npos) throw Failure(FailureKind::BadFileName, name, "bad file name");
   const size_t kept = name.find_last_not_of(' ') + 1;
-  if (kept == 0 || kept == name.size()) return Locate(folder, name, name);
+  if (kept == 0 || kept == name.size()) return Locate(folder, name, name, listings);
   // DOS pays no heed to blanks at the end of a name: one not found as written
   // is looked for again without them.
   try {
-    return Locate(folder, name, name);
+    return Locate(folder, name, name, listings);
   } catch (const Failure& failure) {
     if (failure.Kind != FailureKind::FileNotFound && failure.Kind != FailureKind::PathAccess) throw;
   }
-  return Locate(folder, name.substr(0, kept), name);
+  return Locate(folder, name.substr(0, kept), name, listings);
 }
 
 OpenedFile::OpenedFile(const fs::path& path, std::string name) : name_(std::move(name)) {

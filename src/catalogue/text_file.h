@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorven {
 
@@ -23,6 +27,36 @@ inline constexpr std::size_t kMaxShopFileBytes = 53 * (kMaxLineLength + 2) + 2;
 // a folder that is not there, an empty or unusable name, or a folder that may
 // not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
+
+// The folders' entries, each folder listed the first time a name is looked for
+// in it regardless of case and never again, however many names follow.
+class FolderListings {
+ public:
+  // The folder's entry whose name matches the component regardless of case; the
+  // first in byte order when several do, so that the choice does not depend on
+  // the folder's order. Nothing when none does or the folder is none. Throws a
+  // Failure naming the file as written (name) when the folder may not be listed.
+  std::optional<std::string> Find(const std::filesystem::path& folder, const std::string& component,
+                                  const std::string& name);
+
+ private:
+  // Every entry's name, each ended by a NUL, and a table of them open-addressed
+  // by the hash of their names regardless of case: of names that differ only in
+  // case it holds the first in byte order.
+  struct Slot {
+    std::uint32_t Start = 0;  // where the name starts in Names, plus 1; 0 for an empty slot
+    std::uint32_t Hash = 0;
+  };
+  struct Listing {
+    std::string Names;
+    std::vector<Slot> Slots;  // a power of two, at least 5/4 of the names
+  };
+  std::map<std::string, Listing> listings_;  // by the folder's path
+};
+
+// FindShopFile with the folders listed for earlier names.
+std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name,
+                                   FolderListings& listings);
 
 // A file opened for reading; its bytes are read in one go, at most one more than
 // any shop file holds, and it is closed at once.

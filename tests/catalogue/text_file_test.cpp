@@ -235,6 +235,26 @@ TEST(FindShopFile, BlanksAtTheEndOfANameCountOnlyWhereTheFileHasThem) {
   }
 }
 
+// A run lists each folder once: a file that comes after its folder was listed
+// is found by its exact name only, however many names are looked for.
+TEST(FindShopFile, ListsEachFolderOnceForAllTheNamesOfARun) {
+  ShopFolder shop;
+  shop.Write("WEAPONS.DAT", "W");
+  shop.Write("Sub/Armour.dat", "A");
+  const auto& folder = shop.Path();
+  FolderListings listings;
+  EXPECT_EQ(FindShopFile(folder, "weapons.dat", listings), folder / "WEAPONS.DAT");
+  EXPECT_EQ(FindShopFile(folder, "SUB\\ARMOUR.DAT", listings), folder / "Sub" / "Armour.dat");
+  shop.Write("GEAR.DAT", "G");
+  shop.Write("Sub/Tack.dat", "T");
+  EXPECT_THROW(FindShopFile(folder, "gear.dat", listings), Failure);
+  EXPECT_THROW(FindShopFile(folder, "sub/TACK.DAT", listings), Failure);
+  EXPECT_EQ(FindShopFile(folder, "GEAR.DAT", listings), folder / "GEAR.DAT");
+  EXPECT_EQ(FindShopFile(folder, "Sub/Tack.dat", listings), folder / "Sub" / "Tack.dat");
+  // Another run lists afresh.
+  EXPECT_EQ(FindShopFile(folder, "gear.dat"), folder / "GEAR.DAT");
+}
+
 TEST(FindShopFile, TellsAMissingFileFromAMissingFolderAndABadName) {
   ShopFolder shop;
   shop.Write("SUB/A.DAT", "A");
