@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
@@ -105,10 +106,18 @@ TEST(FatalMessageOnTerminal, MissingConfigurationFile) {
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.RowText(row), Blanks(80)) << row;
+  // Once the terminal is restored, standard error's hint follows on the next rows.
+  const std::string hint = "quorven: no QUORVEN.CFG could be opened in " +
+                           std::filesystem::canonical(empty.Path()).string() +
+                           "; to run a shop in another folder: quorven FOLDER";
+  const int hint_rows = static_cast<int>(hint.size() + 79) / 80;
+  std::string hint_shown;
+  for (int row = 2; row < 2 + hint_rows; ++row) hint_shown += session.RowText(row);
+  EXPECT_EQ(hint_shown, hint + Blanks(80 * hint_rows - static_cast<int>(hint.size())));
+  for (int row = 2 + hint_rows; row <= 25; ++row) EXPECT_EQ(session.RowText(row), Blanks(80)) << row;
   EXPECT_EQ(session.Cell(1, 1).DosForeground(), 7);
   EXPECT_EQ(session.Cell(1, 1).DosBackground(), 0);
-  EXPECT_EQ(session.CursorRow(), 2);
+  EXPECT_EQ(session.CursorRow(), 2 + hint_rows);
   EXPECT_EQ(session.CursorColumn(), 1);
   EXPECT_EQ(session.Bells(), 1);
 }
