@@ -117,6 +117,114 @@ TEST(CheckShop, FileTextIsPrintedAsItsGlyphsWithoutControls) {
   EXPECT_EQ(ProblemLine(Problem{"A.DAT", 2, "name \"Caf\x82\"", true}), "A.DAT:2: warning: name \"Café\"");
 }
 
+// Each warning as a small shop shows it: QUORVEN.CFG (the colours 10 and 14 and
+// A.DAT when not given) and A.DAT, and every line the checker lists for them.
+TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
+  std::vector<std::string> many = Items(39);  // three columns: names of 11
+  many.insert(many.begin(), "Many");
+  many[5] = "Rope 5, hemp=1";
+  const std::vector<std::string> standard = {"COLOUR=10", "ACCENT=14", "FILES", "A.DAT"};
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Config;  // empty: the standard one
+    std::string Items;                // the bytes of A.DAT
+    std::vector<std::string> Listed;
+  };
+  const Case cases[] = {
+      {"colours as written", {"COLOUR= 7", "ACCENT=07", "FILES", "A.DAT"}, "A\r\nRope=1\r\n", {}},
+      {"a colour field of 8 characters and text after 9",
+       {"COLOUR=7", "ACCENT=14 blinks not", "FILES", "A.DAT", "", "  "},  // blank last lines name nothing
+       "A\r\n",
+       {}},
+      {"no number in characters 8 and 9",
+       {"COLOUR = 11", "ACCENT=yellow", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour: characters 8 and 9 (\"= \") hold no number, so it is 0, black on the "
+        "black screen",
+        "QUORVEN.CFG:2: warning: accent colour: characters 8 and 9 (\"ye\") hold no number, so it is 0, black on the "
+        "black screen"}},
+      {"a number off its place",
+       {"COLOR=14", "ACCENT= 10", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour: the number \"14\" does not stand in characters 8 and 9 alone and is read "
+        "as 4",
+        "QUORVEN.CFG:2: warning: accent colour: the number \"10\" does not stand in characters 8 and 9 alone and is "
+        "read as 1"}},
+      {"black on black",
+       {"COLOUR=00", "ACCENT=16", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour 0 is black on the black screen",
+        "QUORVEN.CFG:2: warning: accent colour 16 is black on the black screen"}},
+      {"a comma in a line of QUORVEN.CFG moves the names",
+       {"COLOUR=10", "ACCENT=14", "FILES, ONE A LINE", "A.DAT"},
+       "",
+       {"QUORVEN.CFG:3: warning: comma in the line: the field ends at it and the rest of the line counts as the next "
+        "field",
+        "QUORVEN.CFG:3: error: ONE A LINE: not found"}},
+      {"titles", {}, std::string(32, 'T') + "\r\n", {}},
+      {"a title over \"MONEY:\"",
+       {},
+       std::string(33, 'T') + "\r\n",
+       {"A.DAT:1: warning: title is 33 characters long; past 32 it covers \"MONEY:\""}},
+      {"an empty title",
+       {},
+       "\r\nRope=1\r\n",
+       {"A.DAT:1: warning: empty title: the main menu lists no category from "
+        "this one on"}},
+      {"a comma in the title",
+       {},
+       "Tools,Hammer=1\r\nNail=.01\r\n",
+       {"A.DAT:1: warning: title ends at a comma: the rest of the line, \"Hammer=1\", is item line 1"}},
+      {"names the screen cuts, and names that look the same",
+       {},
+       "A\r\n" + std::string(24, 'n') + "=1\r\n" + std::string(25, 'N') + "=1\r\nRope=1\r\nRope  =2\r\n" +
+           std::string(24, 'N') + "x=1\r\n",
+       {"A.DAT:3: warning: name is 25 characters long; the screen shows 24: \"" + std::string(24, 'N') + "\"",
+        "A.DAT:5: warning: name shows as \"Rope\" on the screen, as on line 4",
+        "A.DAT:6: warning: name is 25 characters long; the screen shows 24: \"" + std::string(24, 'N') + "\"",
+        "A.DAT:6: warning: name shows as \"" + std::string(24, 'N') + "\" on the screen, as on line 3"}},
+      {"names in three columns",
+       {},
+       [&] {
+         std::string bytes;
+         for (const std::string& line : many) bytes += line + "\r\n";
+         return bytes;
+       }(),
+       {"A.DAT:6: warning: name is 12 characters long; the screen shows 11: \"Rope 5, hem\""}},
+      {"prices",
+       {},
+       "A\r\nClub=0\r\nOil=1.5\r\nSack=\r\nBag=^x\r\nRope=one\r\nNail = .5\r\nRefund=-5\r\nDart=-.5\r\n\r\nGem=x\r\n",
+       {"A.DAT:4: warning: no price: the item costs 0", "A.DAT:5: warning: no price: the item costs 0",
+        "A.DAT:6: warning: price \"one\" has no number in front: the item costs 0",
+        "A.DAT:7: warning: price \" .5\" is read as \"0 .5\": the item costs 0",
+        "A.DAT:8: warning: price \"-5\" is negative: buying the item adds money",
+        "A.DAT:9: warning: price \"-.5\" is read as \"0-.5\": the item costs 0"}},
+      {"stand-ins in the lines that are shown",
+       {},
+       "Arms \xE2\x80\x94 Blades\r\nSword \xE2\x80\x9Clong\xE2\x80\x9D=15\r\nCaf\xC3\xA9 au lait=1\r\n\r\n\xE2\x80\x94",
+       {"A.DAT:1: warning: U+2014 is not in code page 437 and shows as \"-\"",
+        "A.DAT:2: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page 437 and "
+        "shows as \"\"\""}},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteLines("QUORVEN.CFG", c.Config.empty() ? standard : c.Config);
+    shop.Write("A.DAT", c.Items);
+    EXPECT_EQ(ProblemLines(shop), c.Listed) << c.Name;
+  }
+}
+
+TEST(CheckShop, ReportEndsWithTheCountsAndWarningsAloneAreNoErrors) {
+  EXPECT_EQ(CheckReport({}), "quorven: no problems found\n");
+  EXPECT_EQ(
+      CheckReport({Problem{"A.DAT", 3, "item line has no \"=\""},
+                   Problem{"A.DAT", 4, "no price: the item costs 0", true}, Problem{"QUORVEN.CFG", 0, "not found"}}),
+      "A.DAT:3: error: item line has no \"=\"\nA.DAT:4: warning: no price: the item costs 0\n"
+      "QUORVEN.CFG: error: not found\nquorven: 2 errors, 1 warning\n");
+  EXPECT_EQ(CheckReport({Problem{"A.DAT", 4, "no price: the item costs 0", true}}),
+            "A.DAT:4: warning: no price: the item costs 0\nquorven: 0 errors, 1 warning\n");
+}
+
 // Start-up stops at the first problem the checker lists, and the checker lists
 // the rest in the order the files are read, none of them following from another.
 TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
