@@ -103,8 +103,7 @@ std::string ShownPath(std::string_view path) {
 }
 
 std::string MissingShopHint(std::string_view folder) {
-  return "quorven: no QUORVEN.CFG could be opened in " + ShownPath(folder) +
-         "; to run a shop in another folder: quorven FOLDER\n";
+  return "quorven: cannot open QUORVEN.CFG in " + ShownPath(folder) + "; name the shop's folder: quorven FOLDER\n";
 }
 
 }  // namespace quorven

@@ -81,9 +81,9 @@ TEST(ShopFolder, WithoutQuorvenCfgTheHintNamesTheFolderLookedIn) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
-  const std::string hint = "quorven: no QUORVEN.CFG could be opened in " +
+  const std::string hint = "quorven: cannot open QUORVEN.CFG in " +
                            std::filesystem::canonical(place.Path() / "empty").string() +
-                           "; to run a shop in another folder: quorven FOLDER";
+                           "; name the shop's folder: quorven FOLDER";
   std::string shown = session.RowText(2) + session.RowText(3);
   EXPECT_EQ(shown.substr(0, hint.size()), hint) << session.ScreenDump();
   EXPECT_EQ(session.Bells(), 1);

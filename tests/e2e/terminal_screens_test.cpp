@@ -107,9 +107,8 @@ TEST(FatalMessageOnTerminal, MissingConfigurationFile) {
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
   // Once the terminal is restored, standard error's hint follows on the next rows.
-  const std::string hint = "quorven: no QUORVEN.CFG could be opened in " +
-                           std::filesystem::canonical(empty.Path()).string() +
-                           "; to run a shop in another folder: quorven FOLDER";
+  const std::string hint = "quorven: cannot open QUORVEN.CFG in " + std::filesystem::canonical(empty.Path()).string() +
+                           "; name the shop's folder: quorven FOLDER";
   const int hint_rows = static_cast<int>(hint.size() + 79) / 80;
   std::string hint_shown;
   for (int row = 2; row < 2 + hint_rows; ++row) hint_shown += session.RowText(row);

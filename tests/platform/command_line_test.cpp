@@ -65,7 +65,7 @@ TEST(CommandLine, PathsArePrintedWithoutControlsOrBrokenUtf8) {
                       "b"),
             "a?b");  // a C1 control, well-formed
   EXPECT_EQ(MissingShopHint("/srv/sh\nop"),
-            "quorven: no QUORVEN.CFG could be opened in /srv/sh?op; to run a shop in another folder: quorven FOLDER\n");
+            "quorven: cannot open QUORVEN.CFG in /srv/sh?op; name the shop's folder: quorven FOLDER\n");
 }
 
 }  // namespace
