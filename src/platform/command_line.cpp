@@ -9,13 +9,6 @@ namespace {
 
 constexpr const char* kUsage = "usage: quorven [--check] [FOLDER] | --help | --version\n";
 
-// An argument quoted in a message, its control characters shown as '?'.
-std::string Shown(const std::string& argument) {
-  std::string shown;
-  for (unsigned char c : argument) shown += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
-  return shown;
-}
-
 CommandLine Refused(std::string problem) {
   CommandLine command;
   command.Action = CommandAction::Usage;
@@ -42,7 +35,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       } else if (a == "--check") {
         if (alone.empty()) command.Action = CommandAction::Check;
       } else {
-        return Refused("unrecognized argument '" + Shown(a) + "'");
+        return Refused("unrecognized argument '" + ShownPath(a) + "'");
       }
     } else {
       folders.push_back(a);

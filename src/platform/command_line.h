@@ -25,8 +25,9 @@ std::string VersionMessage();
 // One line for arguments the program does not take, saying what is wrong.
 std::string UsageMessage(const CommandLine& command);
 
-// A path for a message: valid UTF-8 as it is, every control character and every
-// byte that is not part of a UTF-8 character as '?'.
+// A path or an argument for a message: valid UTF-8 as it is, every control
+// character (C1 included) and every byte that is not part of a UTF-8 character
+// as '?'.
 std::string ShownPath(std::string_view path);
 
 // The line after the fatal screen when QUORVEN.CFG could not be opened: the

@@ -42,7 +42,7 @@ TEST(CommandLine, RefusedArgumentsGetOneUsageLineSayingWhy) {
     std::string message;
   } cases[] = {
       {{"-x"}, "quorven: unrecognized argument '-x'"},
-      {{"--check", "--\x1b[2J"}, "quorven: unrecognized argument '--?[2J'"},
+      {{"--check", "--\x1b[2J\xC2\x9B"}, "quorven: unrecognized argument '--?[2J?'"},
       {{"--help", "--version"}, "quorven: '--version' takes no other argument"},
       {{"-h", "shop"}, "quorven: '-h' takes no other argument"},
       {{"--check", "-V"}, "quorven: '-V' takes no other argument"},
