@@ -11,6 +11,9 @@
 #include <utility>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -18,8 +21,8 @@ namespace {
 
 using terminal::SessionOptions;
 using terminal::TerminalSession;
-
-std::string Blanks(size_t count) { return std::string(count, ' '); }
+using testing::Look;
+using testing::Looks;
 
 // The command's standard output and its exit status (-1 when it did not exit).
 std::pair<std::string, int> Capture(const std::string& command) {
@@ -55,21 +58,28 @@ TEST(ShopFolder, AUtf8ShopNamedByItsFolderShowsItsLetters) {
   WriteCafeShop(shop);
   // Started from another folder, with the shop's folder named relative to it.
   TerminalSession session(SessionOptions().In(place.Path()).Run({terminal::RealProgram(), "shops/café"}));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
-  session.Type("100\r");
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
-  EXPECT_TRUE(session.HasText(3, 15, "Café - Salon", 11)) << session.ScreenDump();
+  const Looks looks = {{'f', Look{.Fore = 14}}, {'a', Look{.Fore = 11}}, {'b', Look{.Fore = 0, .Back = 6}}};
+  ASSERT_TRUE(ToMainMenu(session, "100"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 3|         {f: 1 - }{a:Café - Salon}
+ 4|
+)",
+                            looks));
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(1, 2, "MENU:"));
-  EXPECT_TRUE(session.RowIs(1, " MENU: Café - Salon" + Blanks(20) + "MONEY: 100.000")) << session.ScreenDump();
-  EXPECT_TRUE(session.HasText(1, 8, "Café - Salon", 11));
-  EXPECT_TRUE(session.RowIs(3, "     1 - Crème brûlée" + Blanks(12) + "2"));
-  EXPECT_TRUE(session.RowIs(4, "     2 - Thé, ½ pot" + Blanks(14) + "0.5"));
-  EXPECT_TRUE(session.HasText(3, 10, "Crème brûlée", 11));
-  EXPECT_TRUE(session.HasText(4, 10, "Thé, ½ pot", 11));
-  EXPECT_TRUE(session.HasText(3, 34, "2", 14));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1| {f:MENU:} {a:Café - Salon}                    {f:MONEY:} {a:100.000}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|    {f: 1 - }{a:Crème brûlée            }{f:2}
+ 4|    {f: 2 - }{a:Thé, ½ pot              }{f:0.5}
+ 5|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu}
+)",
+                            looks));
   session.Type("2\r2\r");  // two pots at 0.5 gold pieces each
   ASSERT_TRUE(session.WaitForText(1, 47, " 99.000"));
 }
