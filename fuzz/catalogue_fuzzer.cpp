@@ -191,7 +191,7 @@ void CheckPrintJob(const std::string& job) {
 // The text of a file read as UTF-8 back in UTF-8: each code as its glyph, each
 // stand-in as the character it stands for; any other file's text as it is.
 void CheckShopText(std::string_view bytes) {
-  quorven::ShopText text = quorven::DecodeShopText(bytes);
+  quorven::ShopText text = quorven::DecodeShopText(std::string(bytes));
   std::string_view unmarked = bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
   if (!text.FromUtf8) {
     Check(text.Text == unmarked && text.StandIns.empty(), "a file that is not UTF-8 is kept byte for byte");

@@ -22,6 +22,7 @@ class ProblemList : public ShopListener {
       Note(problem.File, problem.Line, problem.Reason);
   }
 
+  bool WantsWarnings() const override { return true; }
   void Warning(const std::string& file, int line, const std::string& reason) override {
     problems_.push_back(quorven::Problem{file, line, reason, true});
   }

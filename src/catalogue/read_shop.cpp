@@ -38,7 +38,7 @@ struct ItemLines {
 class Walker {
  public:
   Walker(std::filesystem::path folder, Catalogue& shop, ShopListener& listener)
-      : folder_(std::move(folder)), shop_(shop), listener_(listener) {}
+      : folder_(std::move(folder)), shop_(shop), listener_(listener), warn_(listener.WantsWarnings()) {}
 
   void Walk() {
     shop_ = Catalogue{};
@@ -57,6 +57,7 @@ class Walker {
   // The characters of the line that a UTF-8 file holds and code page 437 lacks,
   // told once, for a line whose text is used.
   void TellStandIns(const TextFile& file, int line) {
+    if (!warn_) return;
     auto found = stand_ins_.find(line);
     if (found == stand_ins_.end()) return;
     std::string reason;
@@ -113,7 +114,7 @@ class Walker {
       Tell(*refused, named_on);
       return std::nullopt;
     }
-    ShopText text = DecodeShopText(bytes);
+    ShopText text = DecodeShopText(std::move(bytes));
     if (named_on == 0) names_in_utf8_ = text.FromUtf8;
     TextFile read(name, std::move(text.Text));
     stand_ins_.clear();
@@ -126,7 +127,7 @@ class Walker {
   std::optional<std::string> ConfigField(TextFile& config, bool used) {
     int line = config.Line();
     std::optional<std::string> field = Take([&] { return config.ReadField(); });
-    if (field && !config.AtEnd() && config.Line() == line)
+    if (warn_ && field && !config.AtEnd() && config.Line() == line)
       Warn(config, line, "comma in the line: the field ends at it and the rest of the line counts as the next field");
     if (used) TellStandIns(config, line);
     return field;
@@ -151,8 +152,9 @@ class Walker {
       Tell(Failure(FailureKind::CatalogueFormat, config.Name(),
                    std::string(what) + " " + std::to_string(color) + " is outside 0 to " + std::to_string(highest),
                    line));
+    if (!warn_ || past_end) return;
     std::string warning = ColorFieldWarning(*field, what, highest);
-    if (!warning.empty() && !past_end) Warn(config, line, warning);
+    if (!warning.empty()) Warn(config, line, warning);
   }
 
   // The category file names with the lines they stand on. The lines are
@@ -230,7 +232,7 @@ class Walker {
       lines.Unread[j] = !item;
       if (item) items[j] = std::move(*item);
     }
-    CheckTitle(*file, title_line, title, title_cut ? &items[1] : nullptr);
+    if (warn_) CheckTitle(*file, title_line, title, title_cut ? &items[1] : nullptr);
     CheckOfferedItems(*file, items, lines);
   }
 
@@ -262,6 +264,7 @@ class Walker {
         Tell(Failure(FailureKind::CatalogueFormat, file.Name(), fault, lines.Line[j]));
         continue;
       }
+      if (!warn_) continue;
       for (const std::string& warning : ItemLineWarnings(items[j], shown_length)) Warn(file, lines.Line[j], warning);
       std::string shown = ShownName(ItemName(items[j]), shown_length);
       auto [first, fresh] = shown_names.emplace(shown, lines.Line[j]);
@@ -274,6 +277,7 @@ class Walker {
   std::filesystem::path folder_;
   Catalogue& shop_;
   ShopListener& listener_;
+  const bool warn_;             // the listener hears warnings
   bool names_in_utf8_ = false;  // QUORVEN.CFG was read as UTF-8
   // The stand-ins of the file being read that are not yet told, by line.
   std::map<int, std::vector<StandIn>> stand_ins_;

@@ -1,7 +1,10 @@
 // Reading a shop file's bytes as code page 437, from UTF-8 where it is UTF-8.
 #include "catalogue/shop_text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -35,15 +38,23 @@ char Latin1Base(char32_t c) {
 
 bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == kByteOrderMark; }
 
-// True when the bytes hold a character beyond ASCII and every one is well-formed UTF-8.
+// True when the bytes hold a character beyond ASCII and every one is well-formed
+// UTF-8. ASCII is skipped a word at a time: most shop files are ASCII alone.
 bool IsUtf8BeyondAscii(std::string_view bytes) {
-  bool beyond_ascii = false;
-  for (size_t position = 0; position < bytes.size();) {
+  size_t position = 0;
+  while (position + sizeof(uint64_t) <= bytes.size()) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + position, sizeof word);
+    if (word & 0x8080808080808080u) break;
+    position += sizeof word;
+  }
+  while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80) ++position;
+  if (position == bytes.size()) return false;
+  while (position < bytes.size()) {
     char32_t character;
-    if (static_cast<unsigned char>(bytes[position]) >= 0x80) beyond_ascii = true;
     if (!DecodeUtf8(bytes, position, character)) return false;
   }
-  return beyond_ascii;
+  return true;
 }
 
 }  // namespace
@@ -85,13 +96,14 @@ std::string StandInFor(char32_t c) {
   return "?";
 }
 
-ShopText DecodeShopText(std::string_view bytes) {
-  if (StartsWithByteOrderMark(bytes)) bytes.remove_prefix(kByteOrderMark.size());
+ShopText DecodeShopText(std::string file) {
+  if (StartsWithByteOrderMark(file)) file.erase(0, kByteOrderMark.size());
   ShopText shop;
-  if (!IsUtf8BeyondAscii(bytes)) {
-    shop.Text = std::string(bytes);
+  if (!IsUtf8BeyondAscii(file)) {
+    shop.Text = std::move(file);
     return shop;
   }
+  const std::string_view bytes = file;
   shop.FromUtf8 = true;
   shop.Text.reserve(bytes.size());
   for (size_t position = 0; position < bytes.size();) {

@@ -27,7 +27,7 @@ struct ShopText {
 // UTF-8, each character as its code page 437 code from 128 up, every other one
 // as its stand-in; any other file is its bytes as they are. A byte order mark at
 // the start is dropped either way.
-ShopText DecodeShopText(std::string_view bytes);
+ShopText DecodeShopText(std::string file);
 
 // What stands for a character that code page 437 lacks: an ASCII look-alike
 // where one is plain (letters without their accents, "-" for dashes, quotes for
