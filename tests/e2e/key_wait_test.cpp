@@ -54,7 +54,7 @@ TEST(KeyWait, EndsOnlyAfterAPauseAndTheKeysTypedDuringIt) {
   ASSERT_TRUE(t.WaitForTransientText(23, 35, "INVALID"));
   const auto shown = Clock::now();
   ASSERT_TRUE(t.WaitForText(23, 35, "       "));
-  // Taken for a key wait, the pause of 0.15 s would have ended the wait within
+  // Taken for a key wait, the pause of 0.3 s would have ended the wait within
   // a few milliseconds of the message.
   EXPECT_GE(Clock::now() - shown, milliseconds(100));
 
