@@ -555,7 +555,7 @@ int HugeFile(const std::string& program, const std::string& folder, int runs) {
     const char* Message;
   } kinds[] = {
       {"start-up to its message, ended", {program}, "BIG.DAT line 3: line longer than 255 characters"},
-      {"--check, ended", {program, "--check"}, "BIG.DAT:3: line longer than 255 characters"},
+      {"--check, ended", {program, "--check"}, "BIG.DAT:3: error: line longer than 255 characters"},
   };
   for (const auto& kind : kinds) {
     TimeRefusal(kind.Argv, floor, kind.Message);  // warm the page cache and the loader

@@ -63,6 +63,18 @@ std::uint32_t HashIgnoringCase(std::string_view text) {
   return hash;
 }
 
+// The length of the text without a UTF-8 sequence its end cuts short; the text
+// as it is when its end cuts none.
+size_t WholeUtf8(std::string_view text) {
+  for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+    const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
 // A DOS drive such as "C:": there are none here, and a missing drive counts as a
 // missing file.
 bool IsDriveName(const std::string& component) {
@@ -232,6 +244,8 @@ std::string OpenedFile::ReadAll() {
   Close();
   if (mark != std::string::npos) count = mark;
   cut_ = count == most;
+  // A UTF-8 character cut in two would make the rest no UTF-8 to the reader.
+  if (cut_) count = WholeUtf8(std::string_view(bytes.data(), count));
   bytes.resize(count);
   return bytes;
 }

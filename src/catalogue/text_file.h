@@ -15,10 +15,11 @@ namespace quorven {
 
 inline constexpr std::size_t kMaxLineLength = 255;  // for a line and for a field
 inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
-// The most bytes a shop file within its limits can hold: QUORVEN.CFG's 53 lines
-// (the most of any shop file) of 255 characters, each with CR LF, and the quotes
-// of a quoted title. Reading stops after one byte more, whatever the file's size.
-inline constexpr std::size_t kMaxShopFileBytes = 53 * (kMaxLineLength + 2) + 2;
+// The most bytes a shop file within its limits can hold: a UTF-8 byte order
+// mark, then QUORVEN.CFG's 53 lines (the most of any shop file) of 255
+// characters of up to 4 bytes (in UTF-8), each with CR LF, and the quotes of a
+// quoted title. Reading stops after one byte more, whatever the file's size.
+inline constexpr std::size_t kMaxShopFileBytes = 3 + 53 * (4 * kMaxLineLength + 2) + 2;
 
 // Finds a file named as in the shop's files, relative to the folder: "\" and "/"
 // separate folders, and a name that does not exist as written is matched
@@ -69,8 +70,8 @@ class OpenedFile {
   OpenedFile& operator=(const OpenedFile&) = delete;
 
   // The bytes up to the first Ctrl-Z or the last byte, or the first
-  // kMaxShopFileBytes + 1 of a longer file; closes the file. Throws a Failure on
-  // a read error.
+  // kMaxShopFileBytes + 1 of a longer file, less a UTF-8 character they would
+  // cut in two; closes the file. Throws a Failure on a read error.
   std::string ReadAll();
 
   // True once ReadAll has found more bytes than any shop file holds, and
@@ -117,13 +118,15 @@ class TextFile {
   // The line (from 1) on which the next character stands.
   int Line() const { return LineAt(position_); }
 
+  // The line (from 1) on which the character at that position stands.
+  int LineAt(std::size_t position) const;
+
   // Back to the first character, to read the file once more.
   void Rewind() { position_ = 0; }
 
   const std::string& Name() const { return name_; }
 
  private:
-  int LineAt(std::size_t position) const;
   bool AtLineEnd() const;
   void SkipLineEnd();
   void CheckLength(const std::string& text, const char* what, std::size_t start) const;

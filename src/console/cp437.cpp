@@ -1,7 +1,10 @@
 // The code page 437 glyph table.
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace quorven {
 namespace {
@@ -53,6 +56,53 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 }  // namespace
 
 char32_t Cp437Glyph(unsigned char code) { return kGlyphs[code]; }
+
+std::optional<unsigned char> Cp437Code(char32_t glyph) {
+  if (glyph < 0x80) return static_cast<unsigned char>(glyph);
+  // The glyphs beyond ASCII, sorted once for a binary search; each stands in the table once.
+  static const std::vector<std::pair<char32_t, unsigned char>> kByGlyph = [] {
+    std::vector<std::pair<char32_t, unsigned char>> sorted;
+    for (int code = 0; code < 256; ++code)
+      if (kGlyphs[code] >= 0x80) sorted.emplace_back(kGlyphs[code], static_cast<unsigned char>(code));
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }();
+  auto found = std::lower_bound(kByGlyph.begin(), kByGlyph.end(), std::make_pair(glyph, static_cast<unsigned char>(0)));
+  if (found == kByGlyph.end() || found->first != glyph) return std::nullopt;
+  return found->second;
+}
+
+bool DecodeUtf8(std::string_view text, size_t& position, char32_t& character) {
+  if (position >= text.size()) return false;
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(position);
+  size_t length;
+  char32_t value;
+  char32_t lowest;
+  if (lead < 0x80) {
+    character = lead;
+    ++position;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, lowest = 0x10000;
+  } else {
+    return false;
+  }
+  if (text.size() - position < length) return false;
+  for (size_t k = 1; k < length; ++k) {
+    unsigned char follow = byte(position + k);
+    if ((follow & 0xC0) != 0x80) return false;
+    value = (value << 6) | (follow & 0x3F);
+  }
+  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  character = value;
+  position += length;
+  return true;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

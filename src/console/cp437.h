@@ -1,6 +1,9 @@
-// Code page 437: every one of its 256 characters as the Unicode glyph it shows.
+// Code page 437: every one of its 256 characters as the Unicode glyph it shows,
+// the way back from a glyph to its code, and the UTF-8 forms of glyphs.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +12,17 @@ namespace quorven {
 // The glyph of a code page 437 character; codes 0-31 and 127 are the console's
 // pictures (smileys, arrows, the house), never control codes.
 char32_t Cp437Glyph(unsigned char code);
+
+// The code that shows the glyph: ASCII for itself (so U+0020 is 0x20, never
+// 0x00), the rest of the table for its pictures and letters; nothing when code
+// page 437 has no such character.
+std::optional<unsigned char> Cp437Code(char32_t glyph);
+
+// Decodes one well-formed UTF-8 character at text[position] and moves the
+// position past it; false, with nothing moved, for a byte that does not start
+// one (a stray continuation byte, an overlong form, a surrogate, a sequence cut
+// short or beyond U+10FFFF).
+bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& character);
 
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -1,23 +1,37 @@
-// The command line: without arguments the program runs the shop in the current
-// folder; --help, --version and --check answer as command-line tools do.
+// The command line: the program runs the shop in the folder named (the current
+// one by default); --check, --help and --version answer as command-line tools do.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorven {
 
 enum class CommandAction { RunShop, Help, Version, Check, Usage };
 
-CommandAction ParseCommandLine(const std::vector<std::string>& arguments);
+struct CommandLine {
+  CommandAction Action = CommandAction::RunShop;
+  std::string Folder = ".";  // the shop's folder, for RunShop and Check
+  std::string Problem;       // for Usage: what is wrong with the arguments
+};
+
+// Options may stand before or after the folder; "--" ends them, so that a
+// folder may begin with "-".
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
 std::string VersionMessage();
-// One line for arguments the program does not take: it names the first unknown
-// one, or says that only one is taken.
-std::string UsageMessage(const std::vector<std::string>& arguments);
+// One line for arguments the program does not take, saying what is wrong.
+std::string UsageMessage(const CommandLine& command);
 
-// The output of --check: one line per problem, or one saying there are none.
-std::string CheckReport(const std::vector<std::string>& problem_lines);
+// A path or an argument for a message: valid UTF-8 as it is, every control
+// character (C1 included) and every byte that is not part of a UTF-8 character
+// as '?'.
+std::string ShownPath(std::string_view path);
+
+// The line after the fatal screen when QUORVEN.CFG could not be opened: the
+// folder looked in (as ShownPath gives it) and how to name another.
+std::string MissingShopHint(std::string_view folder);
 
 }  // namespace quorven

@@ -184,6 +184,25 @@ TEST(OpenedFile, ReadsNoFurtherThanAShopFileCanBeLong) {
       {"T\r\n", static_cast<off_t>(kMaxShopFileBytes + 1), kMaxShopFileBytes + 1, true},
       {"T\r\n\x1A", kGigabyte, 3, false},
   };
+  // UTF-8 of two bytes a character, once from an odd and once from an even
+  // place: where the cut would leave half a character, that half is dropped.
+  const std::string e_acute = "\xC3\xA9";
+  std::string pairs;
+  for (size_t k = 0; k < kMaxShopFileBytes; ++k) pairs += e_acute;
+  const size_t most = kMaxShopFileBytes + 1;
+  const struct {
+    std::string head;
+    size_t read;
+  } utf8_cases[] = {{"T\r\n", most - (most - 3) % 2}, {"T\r\nx", most - (most - 4) % 2}};
+  for (const auto& c : utf8_cases) {
+    ShopFolder shop;
+    shop.Write("BIG.DAT", c.head + pairs);
+    OpenedFile file(shop.Path() / "BIG.DAT", "BIG.DAT");
+    std::string bytes = file.ReadAll();
+    EXPECT_EQ(bytes.size(), c.read) << c.head.size();
+    EXPECT_TRUE(file.Cut());
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), e_acute) << c.head.size();
+  }
   for (const Case& c : cases) {
     ShopFolder shop;
     shop.Write("BIG.DAT", c.head);

@@ -45,8 +45,8 @@ TEST_F(HugeShopFile, CheckListsTheLineLimitAndNothingMore) {
   TerminalSession t(SessionOptions().In(shop_.Path()).Run({RealProgram(), "--check"}));
   ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 1);
-  EXPECT_TRUE(t.RowIs(1, "BIG.DAT:3: line longer than 255 characters"));
-  EXPECT_TRUE(t.RowIs(2, ""));
+  EXPECT_TRUE(t.RowIs(1, "BIG.DAT:3: error: line longer than 255 characters"));
+  EXPECT_TRUE(t.RowIs(2, "quorven: 1 error, 0 warnings"));
   EXPECT_LT(t.PeakResidentKiB(), kMostKiB);
 }
 
