@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <array>
@@ -100,6 +101,22 @@ std::string StateName(char state) {
 
 uint64_t Since(uint64_t now, uint64_t base) { return now > base ? now - base : 0; }
 
+// The modes in the form stty -g writes: the four flag words and the control
+// characters, in hexadecimal, separated by colons.
+std::string ModesText(const termios& modes) {
+  char part[16];
+  std::string text;
+  for (tcflag_t flags : {modes.c_iflag, modes.c_oflag, modes.c_cflag, modes.c_lflag}) {
+    std::snprintf(part, sizeof part, "%x:", static_cast<unsigned>(flags));
+    text += part;
+  }
+  for (size_t k = 0; k < NCCS; ++k) {
+    std::snprintf(part, sizeof part, k + 1 < NCCS ? "%x:" : "%x", static_cast<unsigned>(modes.c_cc[k]));
+    text += part;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string RealProgram() { return QUORVEN_PROGRAM; }
@@ -122,7 +139,6 @@ int DosColorOf(int terminal_color) {
 TerminalSession::TerminalSession(SessionOptions options)
     : rows_(options.Rows),
       columns_(options.Columns),
-      job_control_(options.JobControl),
       counted_output_(options.CountedOutput),
       charge_rows_(options.ChargeRows) {
   if (options.Command.empty()) throw std::invalid_argument("no program to start");
@@ -145,9 +161,18 @@ TerminalSession::TerminalSession(SessionOptions options)
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  // Made first and started on after, so that its modes are known as they were
+  // before the program could change them.
+  int terminal = -1;
+  if (openpty(&master_, &terminal, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  termios modes{};
+  if (tcgetattr(terminal, &modes) == 0) initial_modes_ = ModesText(modes);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    close(master_);
+    if (login_tty(terminal) != 0) _exit(126);
+    for (int signal_number : options.IgnoredSignals) signal(signal_number, SIG_IGN);
     if (!options.Folder.empty() && chdir(options.Folder.c_str()) != 0) _exit(126);
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LINES", "COLUMNS", "ESCDELAY"}) unsetenv(name);
     setenv("TERM", options.Term.c_str(), 1);
@@ -157,6 +182,7 @@ TerminalSession::TerminalSession(SessionOptions options)
     execv(argv[0], argv.data());
     _exit(127);
   }
+  close(terminal);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   slave_ = open(ptsname(master_), O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
@@ -168,17 +194,20 @@ TerminalSession::~TerminalSession() {
   vterm_free(vt_);
 }
 
+pid_t TerminalSession::ForegroundGroup() const {
+  const pid_t group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return group > 0 && group != pid_ ? group : -1;
+}
+
 void TerminalSession::Kill() {
   if (!Running()) return;
-  pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
-  if (group > 0 && group != pid_) kill(-group, SIGKILL);
+  if (pid_t group = ForegroundGroup(); group > 0) kill(-group, SIGKILL);
   kill(pid_, SIGKILL);
   Reap(true);
 }
 
 pid_t TerminalSession::ProgramPid() const {
-  if (!job_control_) return pid_;
-  pid_t group = tcgetpgrp(master_);
+  const pid_t group = ForegroundGroup();
   return group > 0 ? group : pid_;
 }
 
@@ -272,11 +301,40 @@ void TerminalSession::Resize(int rows, int columns) {
 
 void TerminalSession::Signal(int signal_number) {
   if (!Running()) return;
-  pid_t group = job_control_ ? tcgetpgrp(master_) : -1;
-  if (group > 0 && group != pid_)
+  if (pid_t group = ForegroundGroup(); group > 0)
     kill(-group, signal_number);
   else
     kill(pid_, signal_number);
+}
+
+void TerminalSession::HangUp() {
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  output_closed_ = true;
+}
+
+bool TerminalSession::KeypadTransmit() {
+  // The codes the terminal would send for Up and for the keypad's 0, caught
+  // instead of being typed.
+  std::string sent;
+  vterm_output_set_callback(
+      vt_, [](const char* bytes, size_t length, void* user) { static_cast<std::string*>(user)->append(bytes, length); },
+      &sent);
+  vterm_keyboard_key(vt_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  const bool cursor_keys = sent == "\x1bOA";
+  sent.clear();
+  vterm_keyboard_key(vt_, VTERM_KEY_KP_0, VTERM_MOD_NONE);
+  const bool keypad = sent == "\x1bOp";
+  vterm_output_set_callback(vt_, &TerminalSession::OutputToChild, this);
+  return cursor_keys || keypad;
+}
+
+std::string TerminalSession::TtyModes() const {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return "(the terminal is gone)";
+  return ModesText(modes);
 }
 
 bool TerminalSession::Stopped() const {
@@ -294,6 +352,8 @@ void TerminalSession::Reap(bool block) {
   } while (done < 0 && errno == EINTR);
   if (done != pid_) return;
   exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) killed_by_ = WTERMSIG(status);
+  core_dumped_ = WIFSIGNALED(status) && WCOREDUMP(status);
   // The terminal reports its end to this side only once no one holds it open.
   if (slave_ >= 0) close(slave_);
   slave_ = -1;

@@ -74,6 +74,12 @@ struct SessionOptions {
     Command = std::move(command);
     return *this;
   }
+  // Started with the signal ignored, as nohup or a shell's trap '' leaves it.
+  SessionOptions& Ignoring(int signal_number) {
+    IgnoredSignals.push_back(signal_number);
+    return *this;
+  }
+  std::vector<int> IgnoredSignals;
 };
 
 // A colour as the terminal holds it when none was set.
@@ -131,8 +137,12 @@ class TerminalSession {
 
   // Changes the window size, as a person dragging the window would.
   void Resize(int rows, int columns);
-  // Sends a signal to the program (under job control, to its process group).
+  // Sends a signal to the program: to the terminal's foreground process group
+  // when that is another than the one started (under job control or a shell).
   void Signal(int signal_number);
+  // The terminal goes away, as when its window is closed: the pseudo-terminal
+  // is hung up. Nothing more of the program's output is seen.
+  void HangUp();
   // True while the program is stopped by a signal (Ctrl-Z), as ps shows it.
   bool Stopped() const;
   void Kill();
@@ -178,6 +188,13 @@ class TerminalSession {
   int CursorColumn() const;
   bool CursorVisible() const { return cursor_visible_; }
   bool AltScreen() const { return alt_screen_; }
+  // True while the keys send their application-mode codes (cursor keys as
+  // ESC O A, the keypad as ESC O p...), as curses's keypad mode asks.
+  bool KeypadTransmit();
+  // The pseudo-terminal's modes as stty -g writes them: now, and as they were
+  // when it was made, before the program started.
+  std::string TtyModes() const;
+  const std::string& InitialTtyModes() const { return initial_modes_; }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
 
@@ -189,6 +206,9 @@ class TerminalSession {
   // The exit status once the program has ended: its own, or 128 + the signal
   // that killed it.
   std::optional<int> ExitStatus() const { return exit_status_; }
+  // The signal that ended the program, when one did, and whether it left a core.
+  std::optional<int> KilledBy() const { return killed_by_; }
+  bool CoreDumped() const { return core_dumped_; }
   bool Running() const { return !exit_status_.has_value(); }
   int Bells() const { return bells_; }
   // Every byte the program has written to its terminal so far.
@@ -206,6 +226,8 @@ class TerminalSession {
   struct KeyWaitLook;
 
   pid_t ProgramPid() const;
+  // The terminal's foreground process group when it is not the one started; -1 otherwise.
+  pid_t ForegroundGroup() const;
   size_t Pump(milliseconds slice);
   void Feed(const char* bytes, size_t length);
   void Reap(bool block);
@@ -225,11 +247,13 @@ class TerminalSession {
   pid_t pid_ = -1;
   int rows_;
   int columns_;
-  bool job_control_;
   bool counted_output_;
   bool charge_rows_;
   bool output_closed_ = false;
   std::optional<int> exit_status_;
+  std::optional<int> killed_by_;
+  bool core_dumped_ = false;
+  std::string initial_modes_;
   rusage usage_{};
   int bells_ = 0;
   std::string output_;
