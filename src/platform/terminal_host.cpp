@@ -121,6 +121,9 @@ std::string SmallWindowNotice(int lines, int columns) {
 TerminalHost::TerminalHost() {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
+  // The window's own size, whatever LINES and COLUMNS say: they would pin it.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   CheckTerminalType();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
