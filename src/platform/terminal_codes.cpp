@@ -66,4 +66,10 @@ TerminalCodes CurrentTerminalCodes() {
   return codes;
 }
 
+std::string ReleaseCodes() {
+  std::string codes;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) codes += Sent(Capability(name));
+  return codes;
+}
+
 }  // namespace quorven

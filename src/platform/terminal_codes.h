@@ -9,4 +9,9 @@ namespace quorven {
 // would send it. Curses must hold the terminal (after endwin, before delscreen).
 TerminalCodes CurrentTerminalCodes();
 
+// The codes that give the terminal back as they leave it at the end: attributes
+// off, the cursor shown, the keypad out of its transmit mode and the normal
+// screen back. Curses must hold the terminal.
+std::string ReleaseCodes();
+
 }  // namespace quorven

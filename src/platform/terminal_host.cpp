@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +17,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <span>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/glyph_fallback.h"
 #include "platform/spooler.h"
@@ -32,7 +32,26 @@ namespace {
 constexpr auto kKeyPoll = std::chrono::milliseconds(50);     // the longest wait for input in one go
 constexpr auto kEscDelay = std::chrono::milliseconds(25);    // a lone Esc acts at once
 constexpr auto kPauseSlice = std::chrono::milliseconds(10);  // how soon a signal is seen in a pause
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Signals of a crash: the terminal is given back in the handler itself, and the
+// signal then raised again as whoever started us had it (by default the end of
+// the process, with a core where the system asks for one).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// The other signals whose default action ends the process: the wait that sees
+// one ends the run once the terminal is given back, with exit status 128 + its number.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
+                              SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) signals.push_back(real_time);
+  return signals;
+}
 
 // The first signal that ends the run, until the process ends: only the handler
 // writes it, and a host made after such a signal ends its run at once.
@@ -41,6 +60,17 @@ volatile sig_atomic_t g_caught_signal = 0;
 volatile sig_atomic_t g_resized = 0;
 // The write end of the open host's wake pipe, or -1.
 volatile sig_atomic_t g_wake_fd = -1;
+
+// What a crash needs to give the terminal back, set before its handlers are
+// installed and only read by them: the codes to send and the modes the
+// terminal had before curses took it.
+char g_release_codes[512];
+size_t g_release_length = 0;
+termios g_shell_modes{};
+bool g_shell_modes_known = false;
+struct sigaction g_before_crash[NSIG];
+// A stack of its own for the crash handler, so that a stack overflow is handled too.
+alignas(16) char g_crash_stack[64 * 1024];
 
 void WakeUp() {
   const int fd = g_wake_fd;
@@ -61,28 +91,41 @@ extern "C" void CatchResize(int) {
   WakeUp();
 }
 
+// Only calls that are safe in a signal handler: write, tcsetattr, sigaction, raise.
+extern "C" void GiveBackAndCrash(int signal_number) {
+  for (size_t sent = 0; sent < g_release_length;) {
+    const ssize_t count = write(STDOUT_FILENO, g_release_codes + sent, g_release_length - sent);
+    if (count > 0)
+      sent += static_cast<size_t>(count);
+    else if (count < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  if (g_shell_modes_known) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+  // Blocked until the handler returns, then acted on as before we came.
+  sigaction(signal_number, &g_before_crash[signal_number], nullptr);
+  raise(signal_number);
+}
+
+// Installs the handler for the signal unless whoever started us ignores it; the
+// action it replaces is kept to be put back.
+void Catch(int signal_number, void (*handler)(int), int flags, std::vector<std::pair<int, struct sigaction>>& saved) {
+  struct sigaction before {};
+  sigaction(signal_number, nullptr, &before);
+  if (before.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+  saved.emplace_back(signal_number, before);
+}
+
 bool IsIgnored(int signal_number) {
   struct sigaction current {};
   sigaction(signal_number, nullptr, &current);
   return current.sa_handler == SIG_IGN;
-}
-
-// Own handlers, after curses has set up its own: they only note the signal, and
-// the key wait ends the run. A signal ignored by whoever started us stays so.
-void CatchSignals(std::span<struct sigaction, std::size(kSignals)> saved) {
-  for (size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &saved[i]);
-    if (saved[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = CatchSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a wait in progress is cut short
-    sigaction(kSignals[i], &action, nullptr);
-  }
-}
-
-void RestoreSignals(std::span<const struct sigaction, std::size(kSignals)> saved) {
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved[i], nullptr);
 }
 
 ColorMode ChooseColorMode() {
@@ -127,13 +170,14 @@ TerminalHost::TerminalHost() {
   CheckTerminalType();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
+  g_shell_modes_known = tcgetattr(STDIN_FILENO, &g_shell_modes) == 0;
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
   set_term(screen_);
   open_ = true;
   if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe_[0] = wake_pipe_[1] = -1;
   g_wake_fd = wake_pipe_[1];
-  CatchSignals(saved_actions_);
+  CatchSignals();
   // A change of window size is taken here, not by curses, which would make a
   // key of it that it never reads.
   struct sigaction resize {};
@@ -173,12 +217,37 @@ void TerminalHost::Close(bool leave_last_screen) {
   delscreen(screen_);
   screen_ = nullptr;
   sigaction(SIGWINCH, &saved_resize_action_, nullptr);
-  RestoreSignals(saved_actions_);
+  RestoreSignals();
   g_wake_fd = -1;
   for (int& fd : wake_pipe_) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+}
+
+void TerminalHost::CatchSignals() {
+  // Own handlers, after curses has set up its own: they only note the signal,
+  // and the wait ends the run. No restart: a wait in progress is cut short.
+  for (int signal_number : EndingSignals()) Catch(signal_number, CatchSignal, 0, saved_actions_);
+
+  const std::string release = ReleaseCodes();
+  g_release_length = std::min(release.size(), sizeof g_release_codes);
+  std::copy_n(release.data(), g_release_length, g_release_codes);
+  stack_t stack{};
+  stack.ss_sp = g_crash_stack;
+  stack.ss_size = sizeof g_crash_stack;
+  crash_stack_set_ = sigaltstack(&stack, &saved_stack_) == 0;
+  for (int signal_number : kCrashSignals) {
+    sigaction(signal_number, nullptr, &g_before_crash[signal_number]);
+    Catch(signal_number, GiveBackAndCrash, SA_ONSTACK, saved_actions_);
+  }
+}
+
+void TerminalHost::RestoreSignals() {
+  for (const auto& [signal_number, before] : saved_actions_) sigaction(signal_number, &before, nullptr);
+  saved_actions_.clear();
+  if (crash_stack_set_) sigaltstack(&saved_stack_, nullptr);
+  crash_stack_set_ = false;
 }
 
 void TerminalHost::CheckSignal() {
@@ -285,15 +354,17 @@ void TerminalHost::TakeWindowSize() {
   Resized();
 }
 
+void TerminalHost::DrainWakePipe() {
+  char drained[64];
+  while (read(wake_pipe_[0], drained, sizeof drained) > 0) {
+  }
+}
+
 void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
   const int ready = poll(watched, wake_pipe_[0] >= 0 ? 2 : 1, static_cast<int>(wait.count()));
   if (ready <= 0) return;  // the time is up, or a signal came
-  if (watched[1].revents & POLLIN) {
-    char drained[64];
-    while (read(wake_pipe_[0], drained, sizeof drained) > 0) {
-    }
-  }
+  if (watched[1].revents & POLLIN) DrainWakePipe();
   if (watched[0].revents & POLLIN) {
     char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/host.h"
@@ -20,8 +21,10 @@ struct screen;  // curses's SCREEN
 
 namespace quorven {
 
-// Thrown out of a wait when SIGINT, SIGTERM or SIGHUP arrived: the run ends
-// with exit status 128 + Signal once the terminal is restored.
+// Thrown out of a wait when a signal that ends the process arrived (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and every other one whose default action
+// ends it, bar those of a crash), or the terminal has gone (as SIGHUP): the
+// run ends with exit status 128 + Signal once the terminal is restored.
 struct TerminalSignal {
   int Signal;
 };
@@ -61,7 +64,10 @@ class TerminalHost : public Host {
   void CopyCells();
   void Resized();
   void TakeWindowSize();
+  void CatchSignals();
+  void RestoreSignals();
   void CheckSignal();
+  void DrainWakePipe();
   using Clock = std::chrono::steady_clock;
 
   // The next key from the terminal, waiting for it until the deadline (without
@@ -75,7 +81,9 @@ class TerminalHost : public Host {
   void ReadInput(std::chrono::milliseconds wait);
 
   ::screen* screen_ = nullptr;
-  struct sigaction saved_actions_[3] = {};  // SIGINT, SIGTERM and SIGHUP as they were before
+  std::vector<std::pair<int, struct sigaction>> saved_actions_;  // the signals caught, as they were before
+  stack_t saved_stack_{};                                        // the signal stack before the crash handler's
+  bool crash_stack_set_ = false;
   struct sigaction saved_resize_action_ = {};
   int wake_pipe_[2] = {-1, -1};  // written by the signal handlers, so that a wait for input ends at once
   const Console* console_ = nullptr;
