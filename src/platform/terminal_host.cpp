@@ -29,9 +29,10 @@
 namespace quorven {
 namespace {
 
-constexpr auto kKeyPoll = std::chrono::milliseconds(50);     // the longest wait for input in one go
-constexpr auto kEscDelay = std::chrono::milliseconds(25);    // a lone Esc acts at once
-constexpr auto kPauseSlice = std::chrono::milliseconds(10);  // how soon a signal is seen in a pause
+constexpr auto kKeyPoll = std::chrono::milliseconds(50);   // the longest wait for input in one go
+constexpr auto kEscDelay = std::chrono::milliseconds(25);  // a lone Esc acts at once
+// How soon a signal or the terminal's going is seen in a pause.
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);
 
 // Signals of a crash: the terminal is given back in the handler itself, and the
 // signal then raised again as whoever started us had it (by default the end of
@@ -120,6 +121,12 @@ void Catch(int signal_number, void (*handler)(int), int flags, std::vector<std::
   action.sa_flags = flags;
   sigaction(signal_number, &action, nullptr);
   saved.emplace_back(signal_number, before);
+}
+
+// True when the terminal has hung up; its input is not read.
+bool TerminalGone() {
+  pollfd input{STDIN_FILENO, 0, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool IsIgnored(int signal_number) {
@@ -424,10 +431,14 @@ void TerminalHost::Pause(PauseLength length) {
   Draw();
   const auto deadline = Clock::now() + PauseDuration(length);
   // No key is read meanwhile: keys typed stay queued in the terminal, and a
-  // resize is drawn by the key wait that follows.
-  while (Clock::now() < deadline) {
+  // resize is drawn by the key wait that follows. The pause sleeps in slices,
+  // and a signal or the terminal's going ends it after the slice at most.
+  for (;;) {
     CheckSignal();
-    std::this_thread::sleep_for(kPauseSlice);
+    if (TerminalGone()) throw TerminalSignal{SIGHUP};
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now, kPauseSlice));
   }
   CheckSignal();
 }

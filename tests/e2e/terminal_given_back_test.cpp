@@ -1,6 +1,7 @@
-// The real program ended by a signal in each kind of wait: the terminal is
-// given back as it was (its modes, the normal screen, the keypad, the cursor),
-// the exit status tells the signal, and a crash still ends by its own signal.
+// The real program ended by a signal or by the loss of its terminal, in each
+// kind of wait: the terminal is given back as it was (its modes, the normal
+// screen, the keypad, the cursor), the exit status tells the signal, a crash
+// still ends by its own signal, and a terminal that goes ends the run at once.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,26 @@ TEST(EndingSignals, UnderAPlainShellItsPromptComesBackAsBefore) {
     EXPECT_TRUE(GivenBack(t, shell_modes));
     t.Type("exit\r");
     EXPECT_TRUE(t.WaitForExit());
+  }
+}
+
+// With the program as the terminal's own process (no shell between), the
+// terminal's going ends the run within a second in every wait, whether the
+// hang-up signal comes or was ignored by whoever started the program.
+TEST(TerminalGone, TheRunEndsWithinASecondInEveryWait) {
+  TempFolder shop;
+  WriteSmallShop(shop);
+  for (bool hang_up_ignored : {false, true}) {
+    for (const Wait& wait : Waits()) {
+      SCOPED_TRACE(::testing::Message() << wait.Name << (hang_up_ignored ? ", SIGHUP ignored" : ""));
+      SessionOptions options = SessionOptions().In(shop.Path());
+      if (hang_up_ignored) options.Ignoring(SIGHUP);
+      TerminalSession t(options);
+      ASSERT_TRUE(wait.Reach(t));
+      t.HangUp();
+      EXPECT_TRUE(t.WaitForExit(milliseconds(1000)));
+      EXPECT_EQ(t.ExitStatus(), 128 + SIGHUP);
+    }
   }
 }
 
