@@ -38,7 +38,7 @@ int CheckShopInCurrentFolder() {
   return lines.empty() ? 0 : 1;
 }
 
-int RunShop() {
+int RunShop(const quorven::PrintSettings& printing) {
   // Keys come from the terminal alone: from a file or a pipe the key wait would
   // find the end of its input at once, again and again.
   if (!isatty(STDIN_FILENO)) {
@@ -46,7 +46,7 @@ int RunShop() {
     return 1;
   }
   try {
-    quorven::TerminalHost host;
+    quorven::TerminalHost host(printing);
     quorven::Run run(host);
     run.ShopFolder = ".";
     host.Show(run.Console);
@@ -70,7 +70,8 @@ int RunShop() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  switch (quorven::ParseCommandLine(arguments)) {
+  const quorven::CommandLine command_line = quorven::ParseCommandLine(arguments);
+  switch (command_line.Action) {
     case quorven::CommandAction::Help:
       return WriteAll(quorven::HelpText(), stdout) ? 0 : 1;
     case quorven::CommandAction::Version:
@@ -78,10 +79,10 @@ int main(int argc, char** argv) {
     case quorven::CommandAction::Check:
       return CheckShopInCurrentFolder();
     case quorven::CommandAction::Usage:
-      WriteAll(quorven::UsageMessage(arguments), stderr);
+      WriteAll(quorven::UsageMessage(command_line), stderr);
       return 2;
     case quorven::CommandAction::RunShop:
       break;
   }
-  return RunShop();
+  return RunShop(command_line.Printing);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/glyph_fallback.h"
 #include "platform/key_decoder.h"
@@ -30,11 +32,15 @@ constexpr auto kPauseSlice = std::chrono::milliseconds(10);  // how soon a signa
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The first signal that ends the run, until the process ends: only the handler
-// writes it, and a host made after such a signal ends its run at once.
-volatile sig_atomic_t g_caught_signal = 0;
+// writes it, and a host made after such a signal ends its run at once. Atomic,
+// as the print hand-over's thread reads it too.
+std::atomic<int> g_caught_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
 
 extern "C" void CatchSignal(int signal_number) {
-  if (g_caught_signal == 0) g_caught_signal = signal_number;
+  if (g_caught_signal.load() == 0) g_caught_signal.store(signal_number);
+  // A print hand-over in progress ends now, not at its next look for a signal.
+  InterruptHandOver();
 }
 
 bool IsIgnored(int signal_number) {
@@ -95,7 +101,8 @@ std::string SmallWindowNotice(int lines, int columns) {
          std::to_string(columns) + " x " + std::to_string(lines) + ".";
 }
 
-TerminalHost::TerminalHost() {
+TerminalHost::TerminalHost(PrintSettings printing)
+    : spooler_(std::move(printing), [] { return g_caught_signal != 0; }) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
@@ -295,6 +302,11 @@ void TerminalHost::Bell() {
   if (open_) beep();
 }
 
-PrintResult TerminalHost::SubmitPrintJob(const std::string& job) { return SubmitToSpooler(job); }
+PrintResult TerminalHost::SubmitPrintJob(const std::string& job) {
+  CheckSignal();
+  PrintResult result = spooler_.Submit(job);
+  CheckSignal();
+  return result;
+}
 
 }  // namespace quorven

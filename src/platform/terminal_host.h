@@ -13,13 +13,14 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "platform/cell_look.h"
+#include "platform/spooler.h"
 
 struct screen;  // curses's SCREEN
 
 namespace quorven {
 
-// Thrown out of a wait when SIGINT, SIGTERM or SIGHUP arrived: the run ends
-// with exit status 128 + Signal once the terminal is restored.
+// Thrown out of a wait or a print hand-over when SIGINT, SIGTERM or SIGHUP
+// arrived: the run ends with exit status 128 + Signal once the terminal is restored.
 struct TerminalSignal {
   int Signal;
 };
@@ -29,9 +30,10 @@ std::string SmallWindowNotice(int lines, int columns);
 
 class TerminalHost : public Host {
  public:
-  // Takes the terminal over (the alternate screen, keys unbuffered, no echo).
-  // Throws std::runtime_error when the terminal type cannot be used.
-  TerminalHost();
+  // Takes the terminal over (the alternate screen, keys unbuffered, no echo);
+  // print jobs go where `printing` says. Throws std::runtime_error when the
+  // terminal type cannot be used.
+  explicit TerminalHost(PrintSettings printing = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -75,6 +77,7 @@ class TerminalHost : public Host {
   std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
   std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
+  Spooler spooler_;             // a job it left over is settled once Close has given the terminal back
 };
 
 }  // namespace quorven

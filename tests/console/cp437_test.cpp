@@ -23,5 +23,26 @@ TEST(Cp437, NoControlCodeSurvivesConversion) {
   for (unsigned char byte : utf8) EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << int(byte);
 }
 
+TEST(Cp437, EveryGlyphLeadsBackToItsCode) {
+  for (int code = 1; code < 256; ++code) EXPECT_EQ(Cp437Code(Cp437Glyph(static_cast<unsigned char>(code))), code);
+  EXPECT_EQ(Cp437Code(U' '), 0x20);               // not 0x00, which shows a blank too
+  EXPECT_EQ(Cp437Code(U'\u20AC'), std::nullopt);  // the euro sign is not in the code page
+}
+
+TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {
+  struct Case {
+    std::string utf8;
+    std::string cp437;
+  } cases[] = {
+      {"Caf\xc3\xa9 \xe2\x94\x80 \xce\xa9", "Caf\x82 \xc4 \xea"},
+      // Control characters keep their number, so their pictures show.
+      {"a\tb\x1b[2J\x7f", "a\tb\x1b[2J\x7f"},
+      // No glyph in the code page, a stray continuation byte, a cut-off
+      // character, an overlong form and a surrogate: one '?' each.
+      {"\xe2\x82\xac|\x80|\xe2\x94|\xc0\xaf|\xed\xa0\x80", "?|?|??|??|???"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
+}
+
 }  // namespace
 }  // namespace quorven
