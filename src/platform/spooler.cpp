@@ -31,6 +31,9 @@ int g_connect_cancel = 0;
 
 bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// True when the library's last error says something: a call failed and it told why.
+bool Failed(const char* said) { return !Succeeded(cupsLastError()) && said != nullptr && *said != '\0'; }
+
 // The deadline and the interruption test, as the library's timeout callback
 // consults them. Once either has ended the hand-over, it stays ended.
 struct Watch {
@@ -93,8 +96,7 @@ std::string Reason(const Watch& watch, std::chrono::milliseconds deadline) {
   if (watch.TimedOut || watch.MillisecondsLeft() <= 0)
     return "The print system did not answer within " + DeadlineText(deadline) + ".";
   if (watch.Stopped) return "Printing was interrupted.";
-  const char* said = cupsLastErrorString();
-  if (!Succeeded(cupsLastError()) && said != nullptr && *said != '\0') return said;
+  if (const char* said = cupsLastErrorString(); Failed(said)) return said;
   return "The print system did not take the report.";
 }
 
@@ -218,6 +220,9 @@ PrintResult Spooler::HandOver(const std::string& job) {
   PrintResult result = [&] {
     const Connection connection(watch);
     http_t* http = connection.Get();
+    // The library's words alone ("Host is down") do not say what is down.
+    if (http == nullptr && watch.GoOn() && Failed(cupsLastErrorString()))
+      return PrintResult::TimeOut(std::string("Cannot reach the print system: ") + cupsLastErrorString());
     if (http == nullptr || !step(HandOverStep::Connected)) return refused();
     if (pending_) {
       const Earlier earlier = Settle(http, *pending_);

@@ -156,7 +156,7 @@ TEST_F(SpoolerTest, EveryRefusalIsATimeOutWithThePrintSystemsReason) {
       {"a queue that rejects jobs", [](CupsScheduler& cups) { cups.RejectJobs(); }, "", "not accepting jobs"},
       {"no destination at all", [](CupsScheduler& cups) { cups.RemoveQueue(CupsScheduler::kQueue); }, "",
        "No default destination."},
-      {"no scheduler", [](CupsScheduler& cups) { cups.Stop(); }, "", ""},
+      {"no scheduler", [](CupsScheduler& cups) { cups.Stop(); }, "", "Cannot reach the print system: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,11 +270,13 @@ TEST_F(SpoolerTest, AnInterruptionEndsAStalledHandOverAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::atomic<bool> interrupted{false};
+    Clock::time_point interrupted_at;
     std::thread interrupter;
     const auto interrupt_soon = [&] {
       Cups().Pause();
       interrupter = std::thread([&] {
         std::this_thread::sleep_for(200ms);
+        interrupted_at = Clock::now();
         interrupted = true;
         InterruptHandOver();
       });
@@ -284,12 +286,12 @@ TEST_F(SpoolerTest, AnInterruptionEndsAStalledHandOverAtOnce) {
       if (step == c.stall_after) interrupt_soon();
     };
     if (!c.stall_after) interrupt_soon();
-    const Clock::time_point start = Clock::now();
     const PrintResult result = spooler.Submit(LongJob('i'));
-    const double took = SecondsSince(start);
+    const Clock::time_point returned = Clock::now();
     interrupter.join();
     EXPECT_FALSE(result.Taken);
-    EXPECT_LT(took, 0.6) << "the interruption waited for the library";
+    // The library's wait to start a document alone lasts a second.
+    EXPECT_LT(returned - interrupted_at, 400ms) << "the interruption waited for the library";
     Cups().Resume();
   }
   EXPECT_TRUE(Cups().Jobs().empty());
