@@ -77,12 +77,10 @@ bool IsDriveName(const std::string& component) {
          ((component[0] >= 'A' && component[0] <= 'Z') || (component[0] >= 'a' && component[0] <= 'z'));
 }
 
-}  // namespace
-
-fs::path FindShopFile(const fs::path& folder, const std::string& name) {
-  if (name.empty()) throw Failure(FailureKind::BadFileName, name, "empty file name");
-  if (name.find('\0') != std::string::npos) throw Failure(FailureKind::BadFileName, name, "bad file name");
-  std::string written = name;
+// The file of the name looked up (written), with failures naming the file as
+// given in the shop (name).
+fs::path Locate(const fs::path& folder, const std::string& looked_up, const std::string& name) {
+  std::string written = looked_up;
   std::replace(written.begin(), written.end(), '\\', '/');
   fs::path exact = folder / written;
   if (Exists(exact, name)) return exact;
@@ -112,6 +110,23 @@ fs::path FindShopFile(const fs::path& folder, const std::string& name) {
     found = *match;
   }
   return found;
+}
+
+}  // namespace
+
+fs::path FindShopFile(const fs::path& folder, const std::string& name) {
+  if (name.empty()) throw Failure(FailureKind::BadFileName, name, "empty file name");
+  if (name.find('\0') != std::string::npos) throw Failure(FailureKind::BadFileName, name, "bad file name");
+  const size_t kept = name.find_last_not_of(' ') + 1;
+  if (kept == 0 || kept == name.size()) return Locate(folder, name, name);
+  // DOS pays no heed to blanks at the end of a name: one not found as written
+  // is looked for again without them.
+  try {
+    return Locate(folder, name, name);
+  } catch (const Failure& failure) {
+    if (failure.Kind != FailureKind::FileNotFound && failure.Kind != FailureKind::PathAccess) throw;
+  }
+  return Locate(folder, name.substr(0, kept), name);
 }
 
 OpenedFile::OpenedFile(const fs::path& path, std::string name) : name_(std::move(name)) {

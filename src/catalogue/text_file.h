@@ -14,9 +14,10 @@ inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
 
 // Finds a file named as in the shop's files, relative to the folder: "\" and "/"
 // separate folders, and a name that does not exist as written is matched
-// component by component regardless of letter case. Throws a Failure naming the
-// file as written: not found, a folder that is not there, an empty or unusable
-// name, or a folder that may not be searched.
+// component by component regardless of letter case, and then once more without
+// its trailing blanks. Throws a Failure naming the file as written: not found,
+// a folder that is not there, an empty or unusable name, or a folder that may
+// not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
 
 // A file opened for reading; its bytes are read in one go and it is closed at once.

@@ -1,8 +1,15 @@
-// Terminal input as the key codes of the keyboard: characters and the curses
-// codes of function and cursor keys, decoded by table.
+// Terminal input as the key codes of the keyboard: the bytes a terminal sends,
+// decoded by the grammar of ECMA-48 control sequences, the key strings of the
+// terminal's own description, and UTF-8.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorven {
 
@@ -10,8 +17,60 @@ namespace quorven {
 // kKeyEnter, other control codes as themselves, anything else as kKeyOther.
 int DecodeCharacter(char32_t character);
 
-// A curses key code (KEY_LEFT, KEY_F(1) ...) as a soft key code; nothing for a
-// change of window size, which is no key press.
-std::optional<int> DecodeFunctionKey(int curses_key);
+// A key string of the terminal's own description and the key it stands for.
+struct KeyString {
+  std::string Bytes;
+  int Key;
+};
+
+// The names under which a terminal description lists the key strings that have
+// a key code here (kcuu1, khome, kf1 ...).
+struct KeyCapability {
+  const char* Name;
+  int Key;
+};
+std::span<const KeyCapability> KeyCapabilities();
+
+// Turns the bytes read from a terminal into keys. Each control sequence is one
+// key, whatever the terminal's description lists: CSI (ESC "[", parameters,
+// intermediates, a final byte), SS3 (ESC "O" and one character), the Linux
+// console's ESC "[[" and a letter, and Alt (ESC and one character). Known ones
+// get their key codes, modifiers dropped; every other is one kKeyOther.
+// Bracketed-paste markers are no key. It is told the time with every call, so
+// that bytes that may begin a longer key are held for the delay and no longer.
+class KeyDecoder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kDefaultDelay{25};
+
+  // Key strings of one byte, or that begin with a character one can type,
+  // are left out: they would take Enter, Tab or typing for another key. With
+  // utf8 false every byte from 0x80 up is a key of its own.
+  explicit KeyDecoder(const std::vector<KeyString>& terminal_keys = {}, bool utf8 = true,
+                      std::chrono::milliseconds delay = kDefaultDelay);
+
+  // Bytes as read from the terminal at that time.
+  void Feed(std::string_view bytes, Clock::time_point now);
+
+  // The next key, when there is a whole one by now. Bytes that may still begin
+  // a longer key are held until it is whole, or until nothing has come for the
+  // delay: then they are one key as they stand (a lone Esc is Esc).
+  std::optional<int> Next(Clock::time_point now);
+
+  // When the bytes held become a key by themselves; nothing when none are held.
+  std::optional<Clock::time_point> Deadline() const;
+
+ private:
+  std::string_view Held() const { return std::string_view(held_).substr(start_); }
+  std::optional<int> KeyOf(std::string_view piece) const;
+
+  std::vector<KeyString> shaped_;   // the terminal's strings the grammar cuts as they are
+  std::vector<KeyString> foreign_;  // the others, matched as they are written
+  bool utf8_;
+  std::chrono::milliseconds delay_;
+  std::string held_;
+  std::size_t start_ = 0;  // bytes of held_ before it are decoded
+  Clock::time_point last_byte_{};
+};
 
 }  // namespace quorven

@@ -1,14 +1,18 @@
 // The terminal host on ncursesw. The terminal is brought up to date only when
 // the program waits, from the console model, so curses sends just what changed.
+// Curses only draws: the keys are read from the terminal's bytes here.
 #include "platform/terminal_host.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -20,14 +24,14 @@
 #include <utility>
 
 #include "platform/glyph_fallback.h"
-#include "platform/key_decoder.h"
 #include "platform/spooler.h"
+#include "platform/terminal_type.h"
 
 namespace quorven {
 namespace {
 
-constexpr int kKeyPollMs = 50;                               // how soon a caught signal is seen in a key wait
-constexpr int kEscDelayMs = 25;                              // a lone Esc acts at once
+constexpr auto kKeyPoll = std::chrono::milliseconds(50);     // the longest wait for input in one go
+constexpr auto kEscDelay = std::chrono::milliseconds(25);    // a lone Esc acts at once
 constexpr auto kPauseSlice = std::chrono::milliseconds(10);  // how soon a signal is seen in a pause
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -36,11 +40,30 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // as the print hand-over's thread reads it too.
 std::atomic<int> g_caught_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
+// Set by a change of window size, cleared when the new size has been taken.
+volatile sig_atomic_t g_resized = 0;
+// The write end of the open host's wake pipe, or -1.
+volatile sig_atomic_t g_wake_fd = -1;
+
+void WakeUp() {
+  const int fd = g_wake_fd;
+  if (fd < 0) return;
+  const int saved_errno = errno;
+  const char byte = 0;
+  [[maybe_unused]] ssize_t written = write(fd, &byte, 1);  // a full pipe is awake already
+  errno = saved_errno;
+}
 
 extern "C" void CatchSignal(int signal_number) {
   if (g_caught_signal.load() == 0) g_caught_signal.store(signal_number);
   // A print hand-over in progress ends now, not at its next look for a signal.
   InterruptHandOver();
+  WakeUp();
+}
+
+extern "C" void CatchResize(int) {
+  g_resized = 1;
+  WakeUp();
 }
 
 bool IsIgnored(int signal_number) {
@@ -67,13 +90,6 @@ void RestoreSignals(std::span<const struct sigaction, std::size(kSignals)> saved
   for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved[i], nullptr);
 }
 
-// True when the terminal has gone away: its input reports a hang-up.
-bool TerminalHungUp() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, 0) < 0) return false;
-  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 ColorMode ChooseColorMode() {
   if (!has_colors() || start_color() == ERR) return ColorMode::Monochrome;
   if (COLORS >= 16 && COLOR_PAIRS >= PairCount(ColorMode::Colors16)) return ColorMode::Colors16;
@@ -94,6 +110,12 @@ void InitPairs(ColorMode mode) {
   }
 }
 
+// How long a message pause lasts: 100 : 500 : 1000 as 0.3 s : 1.5 s : 3 s, so
+// that even the shortest message can be read.
+std::chrono::milliseconds PauseDuration(PauseLength length) {
+  return std::chrono::milliseconds(static_cast<int>(length) * 3);
+}
+
 }  // namespace
 
 std::string SmallWindowNotice(int lines, int columns) {
@@ -105,23 +127,32 @@ TerminalHost::TerminalHost(PrintSettings printing)
     : spooler_(std::move(printing), [] { return g_caught_signal != 0; }) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
+  CheckTerminalType();
   // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
   if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") + (term ? term : "(TERM is not set)"));
-  }
+  if (screen_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
   set_term(screen_);
   open_ = true;
+  if (pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe_[0] = wake_pipe_[1] = -1;
+  g_wake_fd = wake_pipe_[1];
   CatchSignals(saved_actions_);
+  // A change of window size is taken here, not by curses, which would make a
+  // key of it that it never reads.
+  struct sigaction resize {};
+  resize.sa_handler = CatchResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, &saved_resize_action_);
   mode_ = ChooseColorMode();
   InitPairs(mode_);
   cbreak();  // Ctrl-C and Ctrl-Z stay signals
   noecho();
   nonl();
+  // The terminal in keypad mode sends the key strings its description lists.
   keypad(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
+  typeahead(-1);  // curses reads no input, so an update never stops for it
+  decoder_ = KeyDecoder(TerminalKeyStrings(), utf8_, kEscDelay);
   scrollok(stdscr, FALSE);
   curs_set(1);
   bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(0));
@@ -143,7 +174,13 @@ void TerminalHost::Close(bool leave_last_screen) {
   }
   delscreen(screen_);
   screen_ = nullptr;
+  sigaction(SIGWINCH, &saved_resize_action_, nullptr);
   RestoreSignals(saved_actions_);
+  g_wake_fd = -1;
+  for (int& fd : wake_pipe_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 void TerminalHost::CheckSignal() {
@@ -242,30 +279,59 @@ void TerminalHost::Resized() {
   Draw();
 }
 
-std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadline) {
-  for (;;) {
-    CheckSignal();
-    // The wait goes in slices, as a signal does not always cut a curses wait short.
-    int slice = kKeyPollMs;
-    if (deadline) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      slice = static_cast<int>(std::clamp<decltype(left)>(left, 0, kKeyPollMs));
+void TerminalHost::TakeWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_row == 0 || size.ws_col == 0) return;
+  resizeterm(size.ws_row, size.ws_col);
+  Resized();
+}
+
+void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+  const int ready = poll(watched, wake_pipe_[0] >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return;  // the time is up, or a signal came
+  if (watched[1].revents & POLLIN) {
+    char drained[64];
+    while (read(wake_pipe_[0], drained, sizeof drained) > 0) {
     }
-    timeout(slice);
-    wint_t input = 0;
-    const int status = get_wch(&input);
-    if (status == ERR) {
-      if (TerminalHungUp()) throw TerminalSignal{SIGHUP};
-      if (deadline && Clock::now() >= *deadline) {
-        CheckSignal();  // one may have cut the last slice short
-        return std::nullopt;
-      }
+  }
+  if (watched[0].revents & POLLIN) {
+    char bytes[4096];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), Clock::now());
+      return;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    throw TerminalSignal{SIGHUP};  // the end of the input, or an error: the terminal has gone
+  }
+  if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
+}
+
+std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadline) {
+  for (bool looked = false;; looked = true) {
+    CheckSignal();
+    if (g_resized != 0) {
+      g_resized = 0;
+      TakeWindowSize();
+    }
+    const auto now = Clock::now();
+    if (std::optional<int> key = decoder_.Next(now)) {
+      if (!notice_size_) return key;
+      // The console cannot be seen, so nothing typed is acted on blind.
+      Bell();
       continue;
     }
-    const std::optional<int> key = status == KEY_CODE_YES ? DecodeFunctionKey(static_cast<int>(input))
-                                                          : DecodeCharacter(static_cast<char32_t>(input));
-    if (key) return key;
-    Resized();
+    // The input is looked at once at least, so that a key already typed counts.
+    if (deadline && looked && now >= *deadline) return std::nullopt;
+    std::optional<Clock::time_point> until = decoder_.Deadline();
+    if (deadline && (!until || *deadline < *until)) until = deadline;
+    auto wait = std::chrono::milliseconds(kKeyPoll);
+    if (until)
+      wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*until - now), std::chrono::milliseconds::zero(),
+                        wait);
+    ReadInput(wait);
   }
 }
 
@@ -287,8 +353,7 @@ bool TerminalHost::KeyWaiting() {
 
 void TerminalHost::Pause(PauseLength length) {
   Draw();
-  // 100 : 500 : 1000 as 0.15 s : 0.75 s : 1.5 s.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(length) * 3 / 2);
+  const auto deadline = Clock::now() + PauseDuration(length);
   // No key is read meanwhile: keys typed stay queued in the terminal, and a
   // resize is drawn by the key wait that follows.
   while (Clock::now() < deadline) {

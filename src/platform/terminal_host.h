@@ -1,5 +1,6 @@
 // The real host: the console model drawn on the terminal through ncursesw, keys
-// read from it, pauses on the clock and print jobs handed to the spooler.
+// read from the terminal's bytes, pauses on the clock and print jobs handed to
+// the spooler.
 #pragma once
 
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "platform/cell_look.h"
+#include "platform/key_decoder.h"
 #include "platform/spooler.h"
 
 struct screen;  // curses's SCREEN
@@ -31,8 +33,9 @@ std::string SmallWindowNotice(int lines, int columns);
 class TerminalHost : public Host {
  public:
   // Takes the terminal over (the alternate screen, keys unbuffered, no echo);
-  // print jobs go where `printing` says. Throws std::runtime_error when the
-  // terminal type cannot be used.
+  // print jobs go where `printing` says. Throws std::runtime_error, before
+  // anything is sent to the terminal, when the terminal type is unknown or
+  // cannot place the cursor or clear the screen.
   explicit TerminalHost(PrintSettings printing = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
@@ -59,23 +62,31 @@ class TerminalHost : public Host {
   void DrawNotice();
   void CopyCells();
   void Resized();
+  void TakeWindowSize();
   void CheckSignal();
   using Clock = std::chrono::steady_clock;
 
   // The next key from the terminal, waiting for it until the deadline (without
   // one, for as long as it takes); nothing once the deadline has passed. While
   // it waits, a change of window size redraws the console or the small-window
-  // notice, and a caught signal or a hang-up throws TerminalSignal.
+  // notice, and a caught signal or a hang-up throws TerminalSignal. Keys typed
+  // while the notice shows are dropped with the bell.
   std::optional<int> TakeKey(std::optional<Clock::time_point> deadline);
+  // Waits up to the time for bytes from the terminal, or a signal, and hands
+  // the bytes to the decoder.
+  void ReadInput(std::chrono::milliseconds wait);
 
   ::screen* screen_ = nullptr;
   struct sigaction saved_actions_[3] = {};  // SIGINT, SIGTERM and SIGHUP as they were before
+  struct sigaction saved_resize_action_ = {};
+  int wake_pipe_[2] = {-1, -1};  // written by the signal handlers, so that a wait for input ends at once
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;  // false: glyphs beyond ASCII as line drawing or ASCII stand-ins
   bool open_ = false;
   std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
+  KeyDecoder decoder_;
   std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
   Spooler spooler_;             // a job it left over is settled once Close has given the terminal back
 };

@@ -2,6 +2,7 @@
 #include "screens/finances.h"
 
 #include <optional>
+#include <string>
 
 #include "console/line_input.h"
 #include "console/number_form.h"
@@ -13,6 +14,7 @@ constexpr int kEntryRow = 11;
 constexpr int kEntryColumn = 35;
 constexpr int kCoinRow = 15;
 constexpr int kPromptColumn = 25;
+constexpr int kCoinEntryEnd = 64;  // where the widest prompt ends
 
 struct Coin {
   const char* Prompt;  // its trailing blanks wipe the prompt and count before it
@@ -89,6 +91,9 @@ void RunCoinConverter(Run& run) {
         break;
       }
       ShowInvalidEntry(run);
+      // The refused count goes too, so that what is typed next is all that shows.
+      const int column = kCoins[coin].EntryColumn;
+      WriteAt(console, kCoinRow, column, std::string(kCoinEntryEnd - column + 1, ' '));
     }
   }
 }

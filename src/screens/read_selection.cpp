@@ -31,9 +31,7 @@ void ReadSelection(Run& run, ReturnDialog return_dialog) {
     console.WriteLineEnd();
 
     const std::string& answer = run.SelectionAnswer;
-    // Every caller uses the value as an entry number, so it is made whole here:
-    // 2.6 names entry 3, and anything up to a half names none.
-    long double value = NearestWhole(NumberFromText(answer));
+    const long double read = NumberFromText(answer);
     if (answer == "D" || answer == "d") {
       run.DisplayRequested = true;
       run.SelectionValue = 0;
@@ -48,7 +46,15 @@ void ReadSelection(Run& run, ReturnDialog return_dialog) {
       WriteLabel(run);
       continue;
     }
-    if (!(value >= 0 && value <= run.SelectionLimit) || (!answer.empty() && value == 0)) {
+    // The limits hold for the answer as typed: 3.4 is no entry of a list of 3.
+    if (!(read >= 0 && read <= run.SelectionLimit)) {
+      Beep(run.Host);
+      continue;
+    }
+    // Every caller uses the value as an entry number, so it is made whole here:
+    // 2.6 names entry 3, and anything up to a half names none, so it is refused.
+    const long double value = NearestWhole(read);
+    if (!answer.empty() && value == 0) {
       Beep(run.Host);
       continue;
     }

@@ -218,6 +218,8 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
   std::string fifty_one = "Many\r\n";
   for (int j = 1; j <= 51; ++j) fifty_one += "Item=1\r\n";
   std::string fifty_and_blank = fifty_one.substr(0, fifty_one.size() - 8) + "\r\n";
+  std::string blank_then_more = "Many\r\nItem=1\r\n\r\n";
+  for (int j = 3; j <= 51; ++j) blank_then_more += "never offered\r\n";
 
   Broken cases[] = {
       {"51 categories", many, "T\r\n", FailureKind::CatalogueFormat, "QUORVEN.CFG", 54, "more than 50 category files"},
@@ -284,6 +286,20 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
        FailureKind::CatalogueFormat,
        "ITEMS.DAT",
        3,
+       "line longer than 255 characters"},
+      {"51st line after the first empty one",
+       {},
+       blank_then_more,
+       FailureKind::CatalogueFormat,
+       "ITEMS.DAT",
+       52,
+       "more than 50 item lines"},
+      {"long item line after the first empty one",
+       {},
+       "T\r\nRope=1\r\n\r\nnever offered\r\n" + long_line + "\r\n",
+       FailureKind::CatalogueFormat,
+       "ITEMS.DAT",
+       5,
        "line longer than 255 characters"},
       {"long title",
        {},

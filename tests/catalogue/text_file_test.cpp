@@ -136,6 +136,28 @@ TEST(FindShopFile, FindsDosNamesRegardlessOfCaseComponentByComponent) {
   EXPECT_EQ(FindShopFile(folder, "Exact.Dat"), folder / "EXACT.DAT");  // the first in byte order
 }
 
+TEST(FindShopFile, BlanksAtTheEndOfANameCountOnlyWhereTheFileHasThem) {
+  ShopFolder shop;
+  shop.Write("A.DAT", "A");
+  shop.Write("SUB/B.DAT", "B");
+  shop.Write("C.DAT  ", "C with blanks");
+  shop.Write("C.DAT", "C");
+  const auto& folder = shop.Path();
+  EXPECT_EQ(FindShopFile(folder, "A.DAT  "), folder / "A.DAT");
+  EXPECT_EQ(FindShopFile(folder, "a.dat "), folder / "A.DAT");
+  EXPECT_EQ(FindShopFile(folder, "sub\\b.dat   "), folder / "SUB" / "B.DAT");
+  EXPECT_EQ(FindShopFile(folder, "C.DAT  "), folder / "C.DAT  ");  // as written wins
+  for (const std::string name : {"D.DAT  ", "   "}) {
+    try {
+      FindShopFile(folder, name);
+      ADD_FAILURE() << "'" << name << "' was found";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Kind, FailureKind::FileNotFound);
+      EXPECT_EQ(failure.File, name);  // told as written
+    }
+  }
+}
+
 TEST(FindShopFile, TellsAMissingFileFromAMissingFolderAndABadName) {
   ShopFolder shop;
   shop.Write("SUB/A.DAT", "A");

@@ -2,9 +2,10 @@
 // menu, a category and back, then quit; cells and colours checked at each screen.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -12,42 +13,65 @@ namespace {
 
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::Look;
+using testing::Looks;
 
-constexpr int kFore = 14;  // from the small shop's configuration
-constexpr int kAccent = 11;
+// The small shop's ForeColor 14 and AccentColor 11, and the command bar's black
+// on the dark half of ForeColor.
+const Looks kLooks = {{'f', Look{.Fore = 14}}, {'a', Look{.Fore = 11}}, {'b', Look{.Fore = 0, .Back = 6}}};
 
-std::string Rule() {
-  std::string rule;
-  for (int i = 0; i < 79; ++i) rule += "\u2500";
-  return rule;
-}
-
-// The text stands at (row, column) with that DOS text colour (and background) in every cell.
-::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color,
-                                 int background = 0) {
-  return t.HasText(row, column, text, color, background);
-}
+constexpr const char* kMainMenu = R"(
+ 1| {f:Quorven.exe}                       {f:MAIN MENU}                     {f:Version:} {a:1.01}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|         {f: 1 - }{a:Weapons}
+ 4|
+ 5|         {f: 2 - }{a:Armour}
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay/Print Purchases                                     }
+)";
 
 TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   TempFolder folder;
   WriteSmallShop(folder);
-  SessionOptions options;
-  options.Folder = folder.Path();
-  TerminalSession t(options);
+  TerminalSession t(SessionOptions().In(folder.Path()));
 
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
-  EXPECT_TRUE(Shows(t, 8, 25, "Please Enter Present Finances", kFore));
-  EXPECT_TRUE(Shows(t, 9, 25, "Press 0 for AD&D Converter", kFore));
-  EXPECT_TRUE(Shows(t, 11, 25, "FINANCES:", kFore));
+  ASSERT_TRUE(ToFinances(t));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 8|                        {f:Please Enter Present Finances}
+ 9|                        {f:Press 0 for AD&D Converter}
+10|
+11|                        {f:FINANCES:} ‸
+)",
+                            kLooks));
   t.Type("0\r");
 
   ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Platinum Pieces:"));
-  EXPECT_TRUE(Shows(t, 11, 35, "0", kAccent));
-  EXPECT_TRUE(Shows(t, 12, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 13, 25, "AD&D Gold Piece Converter", kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+11|                        {f:FINANCES:} {a:0}
+12|{f:───────────────────────────────────────────────────────────────────────────────}
+13|                        {f:AD&D Gold Piece Converter}
+14|
+15|                        {f:Enter Amount of Platinum Pieces:} ‸
+)",
+                            kLooks));
   t.Type("1\r");
   ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Gold Pieces:            "));
   t.Type("2\r3\r");
@@ -56,57 +80,52 @@ TEST(BrowseWalk, TitleConverterMenuCategoryBackAndQuit) {
   ASSERT_TRUE(t.WaitFor([&] { return t.Bells() >= 1; }));
   t.Type("4\r");
   ASSERT_TRUE(t.WaitForText(15, 25, "Enter Amount of Copper Pieces:"));
-  EXPECT_TRUE(Shows(t, 11, 35, "            ", kAccent)) << "the 0 is wiped by the refusal";
+  // The 0 is wiped by the refusal.
+  EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+11|                        {f:FINANCES:} {a:            }
+)",
+                            kLooks));
   t.Type("5\r");
 
-  ASSERT_TRUE(t.WaitForTexts({{1, 36, "MAIN MENU"},
-                              {22, 1, Rule()},
-                              {5, 15, "Armour"},
-                              {23, 32, "INPUT SELECTION:"},
-                              {25, 1, " <Q>uit Program  <D>isplay/Print Purchases"}}));
-  EXPECT_TRUE(Shows(t, 1, 2, "Quorven.exe", kFore));
-  EXPECT_TRUE(Shows(t, 1, 36, "MAIN MENU", kFore));
-  EXPECT_TRUE(Shows(t, 1, 66, "Version:", kFore));
-  EXPECT_TRUE(Shows(t, 1, 75, "1.01", kAccent));
-  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 3, 10, " 1 - ", kFore));
-  EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
-  EXPECT_TRUE(Shows(t, 5, 10, " 2 - ", kFore));
-  EXPECT_TRUE(Shows(t, 5, 15, "Armour", kAccent));
-  EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
-  EXPECT_TRUE(Shows(t, 25, 1, " <Q>uit Program  <D>isplay/Print Purchases" + std::string(37, ' '), 0, kFore - 8));
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), kMainMenu, kLooks));
   t.Type("1\r");
 
-  ASSERT_TRUE(t.WaitForTexts({{1, 2, "MENU:"},
-                              {1, 47, "8.725"},
-                              {4, 34, "15"},
-                              {22, 1, Rule()},
-                              {23, 32, "INPUT SELECTION:"},
-                              {25, 54, "<ENTER> Previous Menu"}}));
-  EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
-  EXPECT_TRUE(Shows(t, 1, 8, "Weapons", kAccent));
-  EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
-  EXPECT_TRUE(Shows(t, 1, 47, "8.725", kAccent));  // 1 platinum, 2 gold, 3 electrum, 4 silver, 5 copper
-  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 3, 5, " 1 - ", kFore));
-  EXPECT_TRUE(Shows(t, 3, 10, "Dagger                  ", kAccent));
-  EXPECT_TRUE(Shows(t, 3, 34, "2", kFore));
-  EXPECT_TRUE(Shows(t, 4, 5, " 2 - ", kFore));
-  EXPECT_TRUE(Shows(t, 4, 10, "Long Sword              ", kAccent));
-  EXPECT_TRUE(Shows(t, 4, 34, "15", kFore));
-  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
-  EXPECT_TRUE(
-      Shows(t, 25, 1, " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     ", 0, kFore - 8));
+  // 1 platinum, 2 gold, 3 electrum, 4 silver and 5 copper come to 8.725.
+  ASSERT_TRUE(t.WaitForText(1, 2, "MENU:"));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a:8.725}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|    {f: 1 - }{a:Dagger                  }{f:2}
+ 4|    {f: 2 - }{a:Long Sword              }{f:15}
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }
+)",
+                            kLooks));
   t.Type("\r");
 
   // Drawn afresh: nothing is left of the category screen.
-  ASSERT_TRUE(t.WaitForTexts({{1, 36, "MAIN MENU"},
-                              {1, 45, std::string(21, ' ')},
-                              {4, 1, std::string(80, ' ')},
-                              {25, 17, " <D>isplay/Print Purchases     "}}));
-  EXPECT_TRUE(Shows(t, 3, 15, "Weapons", kAccent));
-  EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), kMainMenu, kLooks));
   t.Type("Q\r");
 
   ASSERT_TRUE(t.WaitForExit());

@@ -3,10 +3,14 @@
 // glyph, and nothing in the data clears the screen or moves the cursor.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -14,6 +18,8 @@ namespace {
 
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::Look;
+using testing::Looks;
 
 constexpr int kFore = 10;
 constexpr int kAccent = 14;
@@ -44,17 +50,19 @@ const std::vector<Hostile> kPrices = {
      "4\u2190c"},
 };
 
-std::string Rule() {
+const std::string kRule = [] {
   std::string rule;
   for (int i = 0; i < 79; ++i) rule += "\u2500";
   return rule;
-}
+}();
 
 size_t Glyphs(const std::string& utf8) {
   size_t count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
   return count;
 }
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 void WriteHostileShop(const TempFolder& shop) {
   shop.WriteFile("QUORVEN.CFG", DosLines({"COLOUR=10", "ACCENT=14", "x", "ODD.DAT"}));
@@ -63,69 +71,69 @@ void WriteHostileShop(const TempFolder& shop) {
   shop.WriteFile("ODD.DAT", file);
 }
 
-const std::string kMainBar = " <Q>uit Program  <D>isplay/Print Purchases" + std::string(38, ' ');
-const std::string kCategoryBar =
-    " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu" + std::string(6, ' ');
+// ForeColor, AccentColor, and the command bar's black on the dark half of ForeColor.
+const Looks kLooks = {
+    {'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}, {'b', Look{.Fore = 0, .Back = kFore - 8}}};
 
-// Once the program waits for a key, the screen's bar stands on row 25 and the
-// cursor at the selection prompt.
-::testing::AssertionResult AtPrompt(TerminalSession& t, const std::string& bar) {
-  if (::testing::AssertionResult waited = t.WaitForKeyWait(); !waited) return waited;
-  if (::testing::AssertionResult shown = t.RowIs(25, bar); !shown) return shown;
-  if (t.CursorRow() == 23 && t.CursorColumn() == 49) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the cursor is not at the prompt\n" << t.ScreenDump();
+// An expected screen from its rows.
+std::string Lines(std::initializer_list<std::string> rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
 }
 
-// The text stands there, every cell in the DOS colour given on black.
-::testing::AssertionResult Shows(const TerminalSession& t, int row, int column, const std::string& text, int color) {
-  return t.HasText(row, column, text, color, 0);
+// The rows listed as empty.
+std::string EmptyRows(int from, int to) {
+  std::string rows;
+  for (int row = from; row <= to; ++row) rows += (row == from ? "" : "\n") + std::to_string(row) + "|";
+  return rows;
+}
+
+std::string MainMenu() {
+  return Lines({
+      " 1| {f:Quorven.exe}                       {f:MAIN MENU}                     {f:Version:} {a:1.01}",
+      " 2|{f:" + kRule + "}",
+      " 3|         {f: 1 - }{a:" + kTitle.Glyphs + "}",
+      EmptyRows(4, 21),
+      "22|{f:" + kRule + "}",
+      "23|                               {f:INPUT SELECTION:} \u2038",
+      "24|",
+      "25|{b: <Q>uit Program  <D>isplay/Print Purchases" + Blanks(37) + "}",
+  });
+}
+
+// The category screen with the money as shown: every item on its row, nothing
+// after its price (an escape sequence that ran would have moved it).
+std::string CategoryScreen(const std::string& money) {
+  std::string items;
+  for (size_t k = 0; k < kNames.size(); ++k) {
+    items += (k == 0 ? " " : "\n ") + std::to_string(k + 3) + "|    {f: " + std::to_string(k + 1) +
+             " - }{a:" + kNames[k].Glyphs + Blanks(24 - Glyphs(kNames[k].Glyphs)) + "}{f:" + kPrices[k].Glyphs + "}";
+  }
+  return Lines({
+      " 1| {f:MENU:} {a:" + kTitle.Glyphs + "}" + Blanks(32 - Glyphs(kTitle.Glyphs)) + "{f:MONEY:} {a:" + money + "}",
+      " 2|{f:" + kRule + "}",
+      items,
+      EmptyRows(7, 21),
+      "22|{f:" + kRule + "}",
+      "23|                               {f:INPUT SELECTION:} \u2038",
+      "24|",
+      "25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }",
+  });
 }
 
 TEST(HostileCatalogueOnTerminal, GlyphsShownAndTheScreenLeftInPlace) {
   TempFolder shop;
   WriteHostileShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
-  t.Type("100\r");
+  ASSERT_TRUE(ToMainMenu(t, "100"));
 
   // The main menu lists the title as glyphs, in its place.
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
-  ASSERT_TRUE(t.WaitForText(3, 15, kTitle.Glyphs));
-  ASSERT_TRUE(AtPrompt(t, kMainBar));
-  EXPECT_TRUE(Shows(t, 3, 15, kTitle.Glyphs, kAccent));
-  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), MainMenu(), kLooks));
   t.Type("1\r");
 
   ASSERT_TRUE(t.WaitForText(1, 2, "MENU:"));
-  ASSERT_TRUE(AtPrompt(t, kCategoryBar));
-  EXPECT_TRUE(Shows(t, 1, 2, "MENU:", kFore));
-  EXPECT_TRUE(Shows(t, 1, 8, kTitle.Glyphs, kAccent));
-  EXPECT_TRUE(Shows(t, 1, 40, "MONEY:", kFore));
-  EXPECT_TRUE(Shows(t, 2, 1, Rule(), kFore));
-  EXPECT_TRUE(Shows(t, 22, 1, Rule(), kFore));
-  for (size_t k = 0; k < kNames.size(); ++k) {
-    SCOPED_TRACE(k + 1);
-    int row = static_cast<int>(k) + 3;
-    std::string field = kNames[k].Glyphs + std::string(24 - Glyphs(kNames[k].Glyphs), ' ');
-    EXPECT_TRUE(Shows(t, row, 5, " " + std::to_string(k + 1) + " - ", kFore));
-    EXPECT_TRUE(Shows(t, row, 10, field, kAccent));
-    EXPECT_TRUE(Shows(t, row, 34, kPrices[k].Glyphs, kFore));
-    // Nothing after the price: an escape sequence that ran would have moved it.
-    int after = 34 + static_cast<int>(Glyphs(kPrices[k].Glyphs));
-    EXPECT_EQ(t.TextAt(row, after, static_cast<size_t>(81 - after)), std::string(static_cast<size_t>(81 - after), ' '));
-  }
-  for (int row = 7; row <= 21; ++row) EXPECT_TRUE(t.RowIs(row, ""));
-  EXPECT_EQ(t.RowText(25), kCategoryBar);
-  for (int column = 1; column <= 79; ++column) {
-    EXPECT_EQ(t.Cell(25, column).DosForeground(), 0) << column;
-    EXPECT_EQ(t.Cell(25, column).DosBackground(), kFore - 8) << column;
-  }
-  EXPECT_TRUE(Shows(t, 23, 32, "INPUT SELECTION:", kFore));
-  EXPECT_EQ(t.CursorRow(), 23);
-  EXPECT_EQ(t.CursorColumn(), 49);
+  EXPECT_TRUE(ScreenMatches(GridOf(t), CategoryScreen("100.000"), kLooks));
   EXPECT_TRUE(t.CursorVisible());
   EXPECT_TRUE(t.AltScreen());
   EXPECT_EQ(t.Rows(), 25);
@@ -134,8 +142,7 @@ TEST(HostileCatalogueOnTerminal, GlyphsShownAndTheScreenLeftInPlace) {
   // A purchase redraws the money line; the list is untouched.
   t.Type("4\r1\r");
   ASSERT_TRUE(t.WaitForText(1, 47, " 96.000"));
-  EXPECT_TRUE(Shows(t, 6, 10, kNames[3].Glyphs, kAccent));
-  EXPECT_TRUE(Shows(t, 3, 34, kPrices[0].Glyphs, kFore));
+  EXPECT_TRUE(ScreenMatches(GridOf(t), CategoryScreen(" 96.000"), kLooks));
 
   t.Type("q\r");
   ASSERT_TRUE(t.WaitForExit());
@@ -148,11 +155,11 @@ TEST(HostileCatalogueOnTerminal, MissingFileNamedByItsGlyphsOnTheShell) {
   TerminalSession t(SessionOptions().In(shop.Path()));
   ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 1);
-  const std::string message = "Cannot Find \u2190[2J\u2190[3;3HGONE\u2022.DAT!";
-  EXPECT_TRUE(t.HasText(1, 1, message));
-  for (int row = 2; row <= 25; ++row) EXPECT_TRUE(t.RowIs(row, ""));
-  EXPECT_EQ(t.CursorRow(), 2);
-  EXPECT_EQ(t.CursorColumn(), 1);
+  EXPECT_TRUE(ScreenMatches(GridOf(t), Lines({
+                                           " 1|Cannot Find \u2190[2J\u2190[3;3HGONE\u2022.DAT!",
+                                           " 2|\u2038",
+                                           EmptyRows(3, 25),
+                                       })));
 }
 
 }  // namespace

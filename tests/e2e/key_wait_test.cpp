@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -24,9 +25,7 @@ TEST(KeyWait, EachKeyIsOnTheScreenWhenTheWaitEnds) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(t));
   // Checked at once, no text waited for: a wait that ended before the program
   // had read the key, or before its echo had come, shows the field unchanged.
   std::string typed;
@@ -50,14 +49,12 @@ TEST(KeyWait, EndsOnlyAfterAPauseAndTheKeysTypedDuringIt) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(t));
   t.Type("-1\r");
   ASSERT_TRUE(t.WaitForTransientText(23, 35, "INVALID"));
   const auto shown = Clock::now();
   ASSERT_TRUE(t.WaitForText(23, 35, "       "));
-  // Taken for a key wait, the pause of 0.15 s would have ended the wait within
+  // Taken for a key wait, the pause of 0.3 s would have ended the wait within
   // a few milliseconds of the message.
   EXPECT_GE(Clock::now() - shown, milliseconds(100));
 

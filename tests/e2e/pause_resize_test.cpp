@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -28,11 +29,7 @@ TEST(TerminalHostPause, ResizeIsDrawnAndKeysTypedMeanwhileCount) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
-  t.Type("500\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:"));
+  ASSERT_TRUE(ToMainMenu(t, "500"));
   t.Type("1\r");
   ASSERT_TRUE(t.WaitForText(1, 47, "500"));
   t.Type("2\r");

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
 #include "platform/support/cups_scheduler.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -17,6 +20,8 @@ namespace {
 
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::Look;
+using testing::Looks;
 
 // Tools with three priced items, and Gear with 34 free ones to fill pages.
 void WriteShoppingShop(const TempFolder& folder) {
@@ -33,20 +38,11 @@ SessionOptions InFolder(const TempFolder& shop) {
   return options;
 }
 
-// From the title screen to the first main menu with the funds typed.
-void EnterShop(TerminalSession& session, const std::string& funds) {
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
-  session.Type(funds + "\r");
-  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
-}
-
 TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
   TempFolder shop;
   WriteShoppingShop(shop);
   TerminalSession session(InFolder(shop));
-  EnterShop(session, "100");
+  ASSERT_TRUE(ToMainMenu(session, "100"));
 
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(1, 8, "Tools"));
@@ -72,26 +68,68 @@ TEST(ShoppingOnTerminal, BuyRefuseReturnAndListInPages) {
   ASSERT_TRUE(session.WaitForText(1, 8, "Gear"));
   for (int k = 1; k <= 34; ++k) session.Type(std::to_string(k) + "\r1\r");
   session.Type("D\r");
-  ASSERT_TRUE(session.WaitForTexts({{1, 33, "ITEMS PURCHASED"},
-                                    {4, 1, "Tools"},
-                                    {6, 1, " 2  Rope"},
-                                    {7, 1, " 2  Lantern"},
-                                    {9, 1, "Gear"},
-                                    {11, 1, " 1  Item 1 "},
-                                    {20, 1, " 1  Item 10"},
-                                    {4, 40, " 1  Item 11"},
-                                    {20, 40, " 1  Item 27"},
-                                    {21, 1, std::string(79, ' ')},
-                                    {23, 28, "Press Any Key to Continue..."}}));
-  EXPECT_EQ(session.Cell(4, 1).DosForeground(), 14);
-  EXPECT_EQ(session.Cell(6, 2).DosForeground(), 11);
+  // AccentColor 11 for the list, ForeColor 14 for the rest.
+  const Looks looks = {{'.', Look{.Fore = 11}}, {'f', Look{.Fore = 14}}};
+  ASSERT_TRUE(session.WaitForText(1, 33, "ITEMS PURCHASED"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|                                {f:ITEMS PURCHASED}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|
+ 4|{f:Tools}                                   1  Item 11
+ 5|                                        1  Item 12
+ 6| 2  Rope                                1  Item 13
+ 7| 2  Lantern                             1  Item 14
+ 8|                                        1  Item 15
+ 9|{f:Gear}                                    1  Item 16
+10|                                        1  Item 17
+11| 1  Item 1                              1  Item 18
+12| 1  Item 2                              1  Item 19
+13| 1  Item 3                              1  Item 20
+14| 1  Item 4                              1  Item 21
+15| 1  Item 5                              1  Item 22
+16| 1  Item 6                              1  Item 23
+17| 1  Item 7                              1  Item 24
+18| 1  Item 8                              1  Item 25
+19| 1  Item 9                              1  Item 26
+20| 1  Item 10                             1  Item 27
+21|‸
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                           {f:Press Any Key to Continue...}
+24|
+25|
+)",
+                            looks));
 
   session.Type(" ");  // the next page
-  ASSERT_TRUE(session.WaitForTexts({{3, 1, " 1  Item 28"},
-                                    {9, 1, " 1  Item 34"},
-                                    {4, 40, std::string(40, ' ')},
-                                    {10, 1, std::string(80, ' ')},
-                                    {23, 28, "Press Any Key to Continue..."}}));
+  ASSERT_TRUE(session.WaitForText(3, 1, " 1  Item 28"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|                                {f:ITEMS PURCHASED}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3| 1  Item 28
+ 4| 1  Item 29
+ 5| 1  Item 30
+ 6| 1  Item 31
+ 7| 1  Item 32
+ 8| 1  Item 33
+ 9| 1  Item 34
+10|‸
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                           {f:Press Any Key to Continue...}
+24|
+25|
+)",
+                            looks));
 
   session.Type(" ");  // the category screen comes back
   ASSERT_TRUE(session.WaitForText(1, 8, "Gear"));
@@ -110,7 +148,7 @@ class PrintingOnTerminal : public testing::CupsSchedulerTest {
  protected:
   // Buys 3 rope out of 12.5, goes back to the main menu and asks for the printer.
   void BuyRopeAndPrint(TerminalSession& session) {
-    EnterShop(session, "12.5");
+    ASSERT_TRUE(ToMainMenu(session, "12.5"));
     session.Type("1\r1\r3\r");
     ASSERT_TRUE(session.WaitForText(1, 47, " 9.500"));
     session.Type("\r");
@@ -154,8 +192,15 @@ TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
   TerminalSession session(InFolder(shop));
   Cups().RejectJobs();
   BuyRopeAndPrint(session);
-  ASSERT_TRUE(session.WaitForTexts({{1, 1, "Please Check Printer"}, {2, 1, "Press any key to Continue."}}));
-  EXPECT_TRUE(session.HasText(3, 1, "(Esc gives up printing"));
+  ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|Please Check Printer
+ 2|Press any key to Continue.
+ 3|(Esc gives up printing; your purchases are kept.)
+ 4|Destination "testq" is not accepting jobs.
+ 5|‸
+)",
+                            {{'.', Look{.Fore = 11}}}));
   EXPECT_TRUE(Cups().Jobs().empty());
 
   Cups().AcceptJobs();

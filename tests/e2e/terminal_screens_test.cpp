@@ -6,32 +6,19 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
 
-using terminal::ScreenCell;
 using terminal::SessionOptions;
 using terminal::TerminalSession;
-
-std::string Repeat(std::string_view text, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += text;
-  return out;
-}
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
-bool IsBoxGlyph(char32_t c) { return c >= 0x2500 && c <= 0x257F; }
-
-// Leaves the title, answers the finances prompt and quits at the main menu;
-// on a build whose later screens are not yet there the extra keys are simply unread.
-void TypeToFarewell(TerminalSession& session) {
-  session.Type("x");
-  session.Type("5\r");
-  session.Type("q\r");
-}
+using testing::Look;
+using testing::Looks;
+using testing::ScreenGrid;
 
 TEST(TitleScreenOnTerminal, BoxesAndTextsCellForCell) {
   TempFolder shop;
@@ -39,35 +26,48 @@ TEST(TitleScreenOnTerminal, BoxesAndTextsCellForCell) {
   TerminalSession session(SessionOptions().In(shop.Path()));
   ASSERT_TRUE(session.WaitForText(22, 11, "Free to copy and share."));
 
-  std::string rows[26];
-  rows[3] = Blanks(35) + "┌" + Repeat("─", 9) + "┐";
-  rows[4] = Repeat("═", 35) + "╡ QUORVEN ╞" + Repeat("═", 32);
-  rows[5] = Blanks(35) + "└" + Repeat("─", 9) + "┘";
-  rows[9] = Blanks(36) + "ADVANCED";
-  rows[10] = Blanks(31) + "DUNGEONS & DRAGONS (tm)";
-  rows[12] = Blanks(31) + "SHOPPING  DATABASE";
-  rows[14] = Blanks(31) + "By Marrow Hollin-Vask";
-  rows[17] = Blanks(33) + "┌" + Repeat("─", 14) + "┐";
-  rows[18] = Repeat("═", 33) + "╡ VERSION 1.01 ╞" + Repeat("═", 29);
-  rows[19] = Blanks(33) + "└" + Repeat("─", 14) + "┘";
-  rows[22] = Blanks(10) + "Free to copy and share. Catalogues belong to their writers.";
-
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_TRUE(session.RowIs(row, rows[row]));
-    for (int column = 1; column <= 80; ++column) {
-      ScreenCell cell = session.Cell(row, column);
-      EXPECT_EQ(cell.DosBackground(), 0) << row << "," << column;
-      EXPECT_FALSE(cell.Blink) << row << "," << column;
-      if (cell.Char == U' ') continue;
-      EXPECT_EQ(cell.DosForeground(), IsBoxGlyph(cell.Char) ? 12 : 11) << row << "," << column;
+  // The words in light cyan, the boxes in light red.
+  const Looks looks = {{'.', Look{.Fore = 11}}, {'b', Look{.Fore = 12}}};
+  const ScreenGrid grid = GridOf(session);
+  EXPECT_TRUE(ScreenMatches(grid, R"(
+ 1|
+ 2|
+ 3|                                   {b:┌─────────┐}
+ 4|{b:═══════════════════════════════════╡} QUORVEN {b:╞════════════════════════════════}
+ 5|                                   {b:└─────────┘}
+ 6|
+ 7|
+ 8|
+ 9|                                    ADVANCED
+10|                               DUNGEONS & DRAGONS (tm)
+11|
+12|                               SHOPPING  DATABASE
+13|
+14|                               By Marrow Hollin-Vask
+15|
+16|
+17|                                 {b:┌──────────────┐}
+18|{b:═════════════════════════════════╡} VERSION 1.01 {b:╞═════════════════════════════}
+19|                                 {b:└──────────────┘}
+20|
+21|
+22|          Free to copy and share. Catalogues belong to their writers.
+23|‸
+24|
+25|
+)",
+                            looks));
+  // The blanks too: all on black, nothing blinking.
+  for (int row = 1; row <= grid.Rows; ++row) {
+    for (int column = 1; column <= grid.Columns; ++column) {
+      EXPECT_EQ(grid.At(row, column).Shown.Back, 0) << row << "," << column;
+      EXPECT_FALSE(grid.At(row, column).Shown.Blink) << row << "," << column;
     }
   }
-  EXPECT_EQ(session.Cell(3, 36).Char, U'\u250C');
-  EXPECT_EQ(session.Cell(4, 36).Char, U'\u2561');
-  EXPECT_EQ(session.Cell(4, 46).Char, U'\u255E');
+  EXPECT_EQ(grid.At(3, 36).Glyph, U'\u250C');
+  EXPECT_EQ(grid.At(4, 36).Glyph, U'\u2561');
+  EXPECT_EQ(grid.At(4, 46).Glyph, U'\u255E');
   // Waiting for a key with the cursor where the console has it.
-  EXPECT_EQ(session.CursorRow(), 23);
-  EXPECT_EQ(session.CursorColumn(), 1);
   EXPECT_TRUE(session.CursorVisible());
   EXPECT_TRUE(session.AltScreen());
   EXPECT_TRUE(session.Running());
@@ -78,23 +78,31 @@ TEST(FarewellOnTerminal, LastScreenStaysWithTheShellOnRow15) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  TypeToFarewell(session);
+  ASSERT_TRUE(ToMainMenu(session, "5"));
+  session.Type("q\r");
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
 
   EXPECT_FALSE(session.AltScreen());
-  EXPECT_TRUE(session.HasText(3, 1, "Thank You for Using QUORVEN!"));
-  EXPECT_EQ(session.TextAt(5, 1, 10), "Please sen");
-  EXPECT_EQ(session.TextAt(7, 1, 18), "Marrow Hollin-Vask");
-  EXPECT_EQ(session.RowText(1), Blanks(80));
-  EXPECT_EQ(session.RowText(15), Blanks(80));
-  // The shop's colours: ForeColor 14 for the words, AccentColor 11 for the name.
-  EXPECT_EQ(session.Cell(3, 1).DosForeground(), 14);
-  EXPECT_EQ(session.Cell(3, 21).DosForeground(), 11);
-  EXPECT_EQ(session.Cell(3, 21).DosBackground(), 0);
-  EXPECT_EQ(session.CursorRow(), 15);
-  EXPECT_EQ(session.CursorColumn(), 1);
+  // The shop's colours: ForeColor 14 for the words, AccentColor 11 for the rest.
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|
+ 2|
+ 3|{f:Thank You for Using }{a:QUORVEN!}
+ 4|
+ 5|{f:Please send any Comments, Suggestions, or Problems to:}
+ 6|
+ 7|{a:Marrow Hollin-Vask}
+ 8|{a:c/o The Lantern & Ledger Games Circle}
+ 9|{a:14 Cobbler's Wynd, Durnhollow DH7 2QX}
+10|
+11|{f:Or leave a message on:}
+12|
+13|{a:The Gilded Griffin BBS  (555) 010-4477}
+14|
+15|‸
+)",
+                            {{'f', Look{.Fore = 14}}, {'a', Look{.Fore = 11}}}));
   EXPECT_TRUE(session.CursorVisible());
 }
 
@@ -104,12 +112,34 @@ TEST(FatalMessageOnTerminal, MissingConfigurationFile) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_FALSE(session.AltScreen());
-  EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.RowText(row), Blanks(80)) << row;
-  EXPECT_EQ(session.Cell(1, 1).DosForeground(), 7);
-  EXPECT_EQ(session.Cell(1, 1).DosBackground(), 0);
-  EXPECT_EQ(session.CursorRow(), 2);
-  EXPECT_EQ(session.CursorColumn(), 1);
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|Cannot Find QUORVEN.CFG!
+ 2|‸
+ 3|
+ 4|
+ 5|
+ 6|
+ 7|
+ 8|
+ 9|
+10|
+11|
+12|
+13|
+14|
+15|
+16|
+17|
+18|
+19|
+20|
+21|
+22|
+23|
+24|
+25|
+)",
+                            {{'.', Look{.Fore = 7}}}));
   EXPECT_EQ(session.Bells(), 1);
 }
 
@@ -120,18 +150,17 @@ TEST(FatalMessageOnTerminal, MissingCategoryFileNamedAsWritten) {
   TerminalSession session(SessionOptions().In(shop.Path()));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
-  EXPECT_TRUE(session.RowIs(1, "Cannot Find lost.dat!"));
-  EXPECT_EQ(session.CursorRow(), 2);
-  EXPECT_EQ(session.CursorColumn(), 1);
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|Cannot Find lost.dat!
+ 2|‸
+)"));
 }
 
 TEST(KeysOnTerminal, EditingKeysAtTheFinancesPromptAndOnlyChangesSent) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(session));
   session.Type("12");
   ASSERT_TRUE(session.WaitForText(11, 35, "12"));
   // One echoed key costs a few bytes, not a repaint of the screen.

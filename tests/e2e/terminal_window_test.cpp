@@ -7,24 +7,28 @@
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
 
-using terminal::ScreenCell;
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::Look;
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-::testing::AssertionResult RowsBlank(const TerminalSession& session, int from, int to) {
-  for (int row = from; row <= to; ++row)
-    if (::testing::AssertionResult blank = session.RowIs(row, ""); !blank) return blank;
-  return ::testing::AssertionSuccess();
+// The rows listed as empty, in the expected-screen form.
+std::string EmptyRows(int from, int to) {
+  std::string rows;
+  for (int row = from; row <= to; ++row) rows += std::to_string(row) + "|\n";
+  return rows;
 }
 
 TEST(SmallWindow, NoticeUntilLargeEnoughAndAResizeIsNoKey) {
@@ -33,22 +37,26 @@ TEST(SmallWindow, NoticeUntilLargeEnoughAndAResizeIsNoKey) {
   TerminalSession session(SessionOptions().In(shop.Path()).Size(24, 80));
   const std::string notice = "QUORVEN needs a window of 80 x 25; this one is 80 x 24.";
   ASSERT_TRUE(session.WaitForText(1, 1, notice));
-  EXPECT_TRUE(RowsBlank(session, 2, 24));  // nothing of the title squeezed in
+  // Nothing of the title squeezed in.
+  EXPECT_TRUE(ScreenMatches(GridOf(session), " 1|" + notice + "\n" + EmptyRows(2, 24)));
 
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitForText(22, 11, "Free to copy and share."));
-  EXPECT_EQ(session.TextAt(4, 38, 7), "QUORVEN");
-  EXPECT_TRUE(session.RowIs(1, ""));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|
+ 4|═══════════════════════════════════╡ QUORVEN ╞════════════════════════════════
+)"));
 
   // Down and up again: were a resize taken as a key, the title would be gone.
   session.Resize(24, 80);
   ASSERT_TRUE(session.WaitForText(1, 1, notice));
   session.Resize(30, 100);
   ASSERT_TRUE(session.WaitForText(22, 11, "Free to copy and share."));
-  EXPECT_EQ(session.CursorRow(), 23);
-  EXPECT_EQ(session.TextAt(4, 38, 7), "QUORVEN");
-  EXPECT_TRUE(RowsBlank(session, 26, 30));
-  EXPECT_EQ(Trimmed(session.RowText(4)).size(), session.TextAt(4, 1, 78).size());  // nothing beyond column 78
+  // The console at the top left, nothing beyond it.
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 4|═══════════════════════════════════╡ QUORVEN ╞════════════════════════════════
+23|‸
+)" + EmptyRows(26, 30)));
   EXPECT_TRUE(session.Running());
 
   session.Type("x");
@@ -94,9 +102,7 @@ TEST(Signals, DuringAPauseTheRunEndsAsWell) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()));
-  ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  session.Type("x");
-  ASSERT_TRUE(session.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(session));
   session.Type("-1\r");  // refused: the bell, "INVALID" and a pause
   ASSERT_TRUE(session.WaitForTransientText(23, 35, "INVALID"));
   session.Signal(SIGTERM);
@@ -106,21 +112,21 @@ TEST(Signals, DuringAPauseTheRunEndsAsWell) {
   EXPECT_EQ(session.Bells(), 1);
 }
 
-TEST(TerminalTypes, EightColourLinuxConsoleShowsBrightAsBold) {
+TEST(TerminalTypes, EightColorLinuxConsoleShowsBrightAsBold) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()).Terminal("linux"));
   ASSERT_TRUE(session.WaitForText(4, 38, "QUORVEN"));
-  ScreenCell letter = session.Cell(4, 38);
-  EXPECT_TRUE(letter.Bold);
-  EXPECT_EQ(letter.DosForeground(), 11);
-  EXPECT_EQ(letter.DosBackground(), 0);
-  ScreenCell box = session.Cell(3, 36);
-  EXPECT_EQ(box.Char, U'\u250C');
-  EXPECT_EQ(box.DosForeground(), 12);
+  // Light cyan words and light red boxes, sent as bold cyan and bold red.
+  EXPECT_TRUE(session.Cell(4, 38).Bold);
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 3|                                   {x:┌─────────┐}
+ 4|{x:═══════════════════════════════════╡} {w:QUORVEN} {x:╞════════════════════════════════}
+)",
+                            {{'w', Look{.Fore = 11}}, {'x', Look{.Fore = 12}}}));
 }
 
-TEST(TerminalTypes, Vt100WithoutColourShowsBackgroundsReversed) {
+TEST(TerminalTypes, Vt100WithoutColorShowsBackgroundsReversed) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()).Terminal("vt100"));
@@ -129,8 +135,7 @@ TEST(TerminalTypes, Vt100WithoutColourShowsBackgroundsReversed) {
   EXPECT_FALSE(session.Cell(4, 38).Reverse);
   EXPECT_EQ(session.Cell(4, 36).Char, U'\u2561');
   // The command bar of the main menu has ForeColor as its background.
-  session.Type("x5\r");
-  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(25).find("<Q>uit") != std::string::npos; }));
+  ASSERT_TRUE(ToMainMenu(session, "5"));
   int column = static_cast<int>(session.RowText(25).find("<Q>uit")) + 1;
   EXPECT_TRUE(session.Cell(25, column).Reverse);
   EXPECT_FALSE(session.Cell(3, 1).Reverse);

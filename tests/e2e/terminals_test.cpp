@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -18,6 +21,8 @@ namespace {
 using terminal::ScreenCell;
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::Look;
+using testing::Looks;
 
 constexpr int kFore = 14;  // yellow; as a background, brown (backgrounds are 0-7)
 constexpr int kAccent = 11;
@@ -29,15 +34,6 @@ void WriteShop(const TempFolder& folder) {
                                             "Ep\x82"
                                             "e=15",
                                             "Dagger=2"}));
-}
-
-void ToMainMenu(TerminalSession& t, const std::string& funds = "500") {
-  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
-  t.Type(funds + "\r");
-  ASSERT_TRUE(t.WaitForText(23, 32, "INPUT SELECTION:"));
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
 }
 
 // The whole screen, every cell with its look, and the cursor.
@@ -92,9 +88,23 @@ std::string Differences(const Snapshot& expected, const Snapshot& actual) {
 
 struct TermCase {
   const char* Term;
-  bool Colour;
+  bool Color;
   bool Bright;  // bright colours as themselves, not as bold
 };
+
+// The looks of the title (words, boxes) and of the shop's screens (ForeColor,
+// AccentColor, the command bar) as the terminal shows them: with colour, the
+// DOS colours themselves; without, bright text as bold and the bar reversed.
+const Looks kInColor = {{'w', Look{.Fore = 11}},
+                        {'x', Look{.Fore = 12}},
+                        {'f', Look{.Fore = kFore}},
+                        {'a', Look{.Fore = kAccent}},
+                        {'b', Look{.Fore = 0, .Back = kFore & 7}}};
+const Looks kInMonochrome = {{'w', Look{.Fore = 15}},
+                             {'x', Look{.Fore = 15}},
+                             {'f', Look{.Fore = 15}},
+                             {'a', Look{.Fore = 15}},
+                             {'b', Look{.Fore = 0, .Back = 7}}};
 
 TEST(Terminals, EveryTypeShowsTheShopReadably) {
   const TermCase cases[] = {
@@ -105,26 +115,35 @@ TEST(Terminals, EveryTypeShowsTheShopReadably) {
   WriteShop(shop);
   for (const TermCase& c : cases) {
     SCOPED_TRACE(c.Term);
+    const Looks& looks = c.Color ? kInColor : kInMonochrome;
     TerminalSession t(SessionOptions().In(shop.Path()).Terminal(c.Term));
     ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));  // the title drawn whole
-    EXPECT_EQ(t.TextAt(3, 36, 3), "\u250C\u2500\u2500");
-    EXPECT_EQ(t.TextAt(4, 35, 2), "\u2550\u2561");
-    ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
-    ASSERT_TRUE(t.WaitForText(25, 1, " <Q>uit Program  <D>isplay/Print Purchases"));
-    EXPECT_EQ(t.TextAt(2, 1, 2), "\u2500\u2500");
-    EXPECT_EQ(t.TextAt(3, 15, 7), "Weapons");
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 3|                                   {x:┌─────────┐}
+ 4|{x:═══════════════════════════════════╡} {w:QUORVEN} {x:╞════════════════════════════════}
+ 5|                                   {x:└─────────┘}
+)",
+                              looks));
+    ASSERT_TRUE(ToMainMenu(t));
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 1| {f:Quorven.exe}                       {f:MAIN MENU}                     {f:Version:} {a:1.01}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|         {f: 1 - }{a:Weapons}
+ 4|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay/Print Purchases                                     }
+)",
+                              looks));
 
+    // What the looks cannot tell: bright colours as bold only on 8-colour
+    // terminals, reverse video only without colour.
     ScreenCell label = t.Cell(1, 36), name = t.Cell(3, 15), bar = t.Cell(25, 2), body = t.Cell(23, 32);
-    if (c.Colour) {
-      EXPECT_EQ(label.DosForeground(), kFore);
-      EXPECT_EQ(name.DosForeground(), kAccent);
+    if (c.Color) {
       EXPECT_EQ(label.Bold, !c.Bright);
-      EXPECT_EQ(bar.DosBackground(), kFore & 7);
-      EXPECT_EQ(bar.DosForeground(), 0);
-      EXPECT_EQ(body.DosBackground(), 0);
       EXPECT_FALSE(bar.Reverse);
     } else {
-      // No colour: bright text stands out in bold, the command bar in reverse video.
       EXPECT_TRUE(label.Bold);
       EXPECT_TRUE(name.Bold);
       EXPECT_TRUE(bar.Reverse);
@@ -135,9 +154,14 @@ TEST(Terminals, EveryTypeShowsTheShopReadably) {
 
     t.Type("1\r");
     ASSERT_TRUE(t.WaitForText(1, 8, "Weapons"));
-    ASSERT_TRUE(t.WaitForText(3, 10, "Ep\u00E9e"));
-    EXPECT_EQ(t.TextAt(1, 47, 3), "500");
-    EXPECT_EQ(t.Cell(25, 2).Reverse, !c.Colour);
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a:500.000}
+ 3|    {f: 1 - }{a:Epée                    }{f:15}
+ 4|    {f: 2 - }{a:Dagger                  }{f:2}
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }
+)",
+                              looks));
+    EXPECT_EQ(t.Cell(25, 2).Reverse, !c.Color);
     t.Type("Q\r");
     ASSERT_TRUE(t.WaitForExit());
     EXPECT_EQ(t.ExitStatus(), 0);
@@ -153,13 +177,16 @@ TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes)
     ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));
     // Single lines through the terminal's line drawing (the emulator shows them
     // as the box characters), the double line and its joints in ASCII.
-    EXPECT_EQ(t.TextAt(3, 36, 11), "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510");
-    EXPECT_EQ(t.TextAt(4, 34, 3), "==+");
-    EXPECT_EQ(t.TextAt(4, 46, 3), "+==");
-    EXPECT_TRUE(t.HasText(5, 36, "\u2514"));
-    ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
-    EXPECT_EQ(t.TextAt(2, 1, 3), "\u2500\u2500\u2500");
-    EXPECT_EQ(t.TextAt(22, 79, 1), "\u2500");
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 3|                                   ┌─────────┐
+ 4|===================================+ QUORVEN +================================
+ 5|                                   └─────────┘
+)"));
+    ASSERT_TRUE(ToMainMenu(t));
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 2|───────────────────────────────────────────────────────────────────────────────
+22|───────────────────────────────────────────────────────────────────────────────
+)"));
     t.Type("1\r");
     ASSERT_TRUE(t.WaitForText(3, 10, "Epee"));
     t.Type("Q\r");
@@ -193,8 +220,7 @@ TEST(Terminals, ResizeAtEveryPromptRedrawsTheSameScreen) {
   TerminalSession t(SessionOptions().In(shop.Path()));
   ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));  // the title's key wait
-  t.Type("x");
-  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  ASSERT_TRUE(ToFinances(t));
   t.Type("5");
   ASSERT_TRUE(t.WaitForText(11, 35, "5"));
   ASSERT_NO_FATAL_FAILURE(ResizeAndBack(t));
@@ -249,7 +275,7 @@ TEST(Terminals, SuspendAndResumeRedrawTheSameScreen) {
   TempFolder shop;
   WriteShop(shop);
   TerminalSession t(SessionOptions().In(shop.Path()).UnderJobControl());
-  ASSERT_NO_FATAL_FAILURE(ToMainMenu(t));
+  ASSERT_TRUE(ToMainMenu(t));
   struct Stop {
     bool Typed;  // Ctrl-Z on the keyboard, or SIGTSTP sent by kill
   };

@@ -1,13 +1,43 @@
-// The key tables: what each terminal input becomes for the line input.
+// The key decoder: what each terminal's bytes become for the line input, cut
+// anywhere and told the time.
 #include "platform/key_decoder.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "console/keys.h"
 
 namespace quorven {
 namespace {
+
+using std::chrono::milliseconds;
+using Clock = KeyDecoder::Clock;
+using Keys = std::vector<int>;
+
+const Clock::time_point kStart{std::chrono::seconds(100)};
+constexpr milliseconds kDelay = KeyDecoder::kDefaultDelay;
+
+// Every key the decoder gives for the bytes fed at those times, and then once
+// the delay has passed after the last of them.
+Keys Decode(KeyDecoder& decoder, const std::vector<std::pair<std::string, milliseconds>>& slices) {
+  Keys keys;
+  milliseconds last{};
+  for (const auto& [bytes, at] : slices) {
+    decoder.Feed(bytes, kStart + at);
+    while (std::optional<int> key = decoder.Next(kStart + at)) keys.push_back(*key);
+    last = at;
+  }
+  while (std::optional<int> key = decoder.Next(kStart + last + kDelay)) keys.push_back(*key);
+  return keys;
+}
+
+Keys Decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  return Decode(decoder, {{bytes, milliseconds(0)}});
+}
 
 TEST(DecodeCharacter, PrintableControlAndForeignCharacters) {
   struct Case {
@@ -42,26 +72,173 @@ TEST(DecodeCharacter, OnlyPrintableAsciiReachesTheLineInputAsText) {
   }
 }
 
-TEST(DecodeFunctionKey, CursorAndFunctionKeys) {
-  struct Case {
-    int Input;
-    int Key;
-  } cases[] = {
-      {KEY_ENTER, kKeyEnter},    {KEY_BACKSPACE, kKeyBackspace},
-      {KEY_LEFT, kKeyLeft},      {KEY_RIGHT, kKeyRight},
-      {KEY_UP, kKeyUp},          {KEY_DOWN, kKeyDown},
-      {KEY_HOME, kKeyHome},      {KEY_END, kKeyEnd},
-      {KEY_PPAGE, kKeyPageUp},   {KEY_NPAGE, kKeyPageDown},
-      {KEY_IC, kKeyInsert},      {KEY_DC, kKeyDelete},
-      {KEY_BTAB, kKeyTab},       {KEY_F(1), kKeyFunction},
-      {KEY_F(12), kKeyFunction}, {KEY_F(63), kKeyFunction},
-      {KEY_F0, kKeyFunction},    {KEY_B2, kKeyOther},
-      {KEY_MOUSE, kKeyOther},    {KEY_SRIGHT, kKeyOther},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecodeFunctionKey(c.Input), c.Key) << "curses key " << c.Input;
+struct Case {
+  const char* Note;
+  std::string Bytes;
+  Keys Expected;
+};
+
+// Each is followed by a "z" typed at once: whatever of a sequence leaked would
+// stand before it.
+const Case kCases[] = {
+    // tmux 3.3a
+    {"tmux Home", "\x1b[1~", {kKeyHome}},
+    {"tmux End", "\x1b[4~", {kKeyEnd}},
+    {"tmux Alt-d",
+     "\x1b"
+     "d",
+     {kKeyOther}},
+    {"tmux F1", "\x1bOP", {kKeyFunction}},
+    {"tmux F5", "\x1b[15~", {kKeyFunction}},
+    {"tmux Page Up", "\x1b[5~", {kKeyPageUp}},
+    {"tmux Delete", "\x1b[3~", {kKeyDelete}},
+    {"tmux Insert", "\x1b[2~", {kKeyInsert}},
+    {"tmux Up", "\x1b[A", {kKeyUp}},
+    {"tmux Shift-Tab", "\x1b[Z", {kKeyTab}},
+    // xterm, normal and application cursor mode, and modified forms
+    {"xterm Home", "\x1b[H", {kKeyHome}},
+    {"xterm End", "\x1b[F", {kKeyEnd}},
+    {"xterm application Home", "\x1bOH", {kKeyHome}},
+    {"xterm application End", "\x1bOF", {kKeyEnd}},
+    {"xterm application Left", "\x1bOD", {kKeyLeft}},
+    {"xterm Ctrl-Left", "\x1b[1;5D", {kKeyLeft}},
+    {"xterm Shift-End", "\x1b[1;2F", {kKeyEnd}},
+    {"xterm Shift-F1", "\x1b[1;2P", {kKeyFunction}},
+    {"xterm Ctrl-Delete", "\x1b[3;5~", {kKeyDelete}},
+    {"xterm F12", "\x1b[24~", {kKeyFunction}},
+    {"xterm keypad Enter", "\x1bOM", {kKeyEnter}},
+    {"konsole Shift-F1", "\x1bO2P", {kKeyFunction}},
+    // rxvt
+    {"rxvt Home", "\x1b[7~", {kKeyHome}},
+    {"rxvt End", "\x1b[8~", {kKeyEnd}},
+    {"rxvt F1", "\x1b[11~", {kKeyFunction}},
+    {"rxvt Shift-Insert", "\x1b[2$", {kKeyInsert}},
+    {"rxvt Ctrl-Home", "\x1b[7^", {kKeyHome}},
+    {"rxvt Shift-Up", "\x1b[a", {kKeyUp}},
+    {"rxvt Ctrl-Left", "\x1bOd", {kKeyLeft}},
+    {"rxvt Alt-Left", "\x1b\x1b[D", {kKeyLeft}},
+    // the Linux console
+    {"Linux F1", "\x1b[[A", {kKeyFunction}},
+    {"Linux F5", "\x1b[[E", {kKeyFunction}},
+    {"Linux keypad 5", "\x1b[G", {kKeyOther}},
+    // vt100 keypad in application mode: the keys as labelled
+    {"vt100 keypad 1 and point", "\x1bOq\x1bOn", {'1', '.'}},
+    {"vt100 PF4", "\x1bOS", {kKeyFunction}},
+    // Alt with a character is one key, typing nothing
+    {"Alt-5",
+     "\x1b"
+     "5",
+     {kKeyOther}},
+    {"Alt-Enter", "\x1b\r", {kKeyOther}},
+    {"Alt-[", "\x1b[\x01", {kKeyOther, 1}},
+    {"Alt-e acute", "\x1b\xc3\xa9", {kKeyOther}},
+    {"Alt-Esc", "\x1b\x1b", {kKeyOther}},
+    // sequences no table knows are one key each
+    {"keypad 5", "\x1b[E", {kKeyOther}},
+    {"modifyOtherKeys Ctrl-Tab", "\x1b[27;5;9~", {kKeyOther}},
+    {"CSI u", "\x1b[9;5u", {kKeyOther}},
+    {"private parameters", "\x1b[?1;2c", {kKeyOther}},
+    {"SS3 E", "\x1bOE", {kKeyOther}},
+    {"a byte outside the grammar ends the sequence", "\x1b[1\r", {kKeyOther, kKeyEnter}},
+    // pasted text is typed; its markers are no key
+    {"bracketed paste", "\x1b[200~5,0\r\x1b[201~", {'5', ',', '0', kKeyEnter}},
+    // characters
+    {"controls", "\r\n\x7f\x08\t", {kKeyEnter, kKeyEnter, kKeyRubout, kKeyBackspace, kKeyTab}},
+    {"UTF-8 one key a character", "\xc3\xa9\xe2\x94\x80\xf0\x9f\x98\x80", {kKeyOther, kKeyOther, kKeyOther}},
+    {"broken UTF-8",
+     "\xe2\x94"
+     "5\xff",
+     {kKeyOther, '5', kKeyOther}},
+};
+
+TEST(KeyDecoder, EverySequenceIsOneKeyAndNoneLeaksItsTail) {
+  for (const Case& c : kCases) {
+    Keys expected = c.Expected;
+    expected.push_back('z');
+    EXPECT_EQ(Decode(c.Bytes + "z"), expected) << c.Note;
+  }
 }
 
-TEST(DecodeFunctionKey, AResizeIsNoKey) { EXPECT_FALSE(DecodeFunctionKey(KEY_RESIZE).has_value()); }
+TEST(KeyDecoder, CutAtAnyByteDecodesAsWhole) {
+  for (const Case& c : kCases) {
+    const std::string bytes = c.Bytes + "z";
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      Keys keys = Decode(decoder, {{bytes.substr(0, cut), milliseconds(0)}, {bytes.substr(cut), milliseconds(20)}});
+      Keys expected = c.Expected;
+      expected.push_back('z');
+      EXPECT_EQ(keys, expected) << c.Note << ", cut after byte " << cut;
+    }
+  }
+}
+
+TEST(KeyDecoder, HeldBytesWaitForTheDelayFromTheLastByte) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b", kStart);
+  EXPECT_EQ(decoder.Deadline(), kStart + kDelay);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(24)));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(25)), kKeyEscape);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(25)));
+  EXPECT_FALSE(decoder.Deadline());
+
+  // Slow pieces of one key, each within the delay of the one before.
+  decoder.Feed("\x1b", kStart + milliseconds(100));
+  decoder.Feed("[", kStart + milliseconds(120));
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(140)));
+  decoder.Feed("4", kStart + milliseconds(140));
+  decoder.Feed("~", kStart + milliseconds(160));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(160)), kKeyEnd);
+
+  // A sequence cut short by the delay is one key and types nothing.
+  decoder.Feed("\x1b[1;", kStart + milliseconds(200));
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(224)));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(225)), kKeyOther);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(300)));
+}
+
+TEST(KeyDecoder, AnEndlessSequenceIsCutAndHeldNoLonger) {
+  KeyDecoder decoder;
+  std::string digits(200, '1');
+  Keys keys = Decode(decoder, {{"\x1b[" + digits, milliseconds(0)}});
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), kKeyOther);
+  EXPECT_EQ(keys.size(), 1 + 202 - 64u);  // the rest beyond the cut is typed
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+TEST(KeyDecoder, TheTerminalsOwnKeyStringsCount) {
+  const std::vector<KeyString> terminal = {
+      {"\x1b\t", kKeyTab},        // the Linux console's Shift-Tab, by the grammar Alt-Tab
+      {"\x01@\r", kKeyFunction},  // a terminal outside the grammar
+      {"\x1bh", kKeyHome},        // Alt-h elsewhere
+      {"\n", kKeyDown},           // one byte: Enter stays Enter
+      {"a1", kKeyUp},             // begins with a character one types
+      {"\x1b[A", kKeyDown},       // the grammar's own meaning holds
+  };
+  struct TerminalCase {
+    const char* Note;
+    std::vector<std::pair<std::string, milliseconds>> Slices;
+    Keys Expected;
+  } cases[] = {
+      {"Shift-Tab", {{"\x1b\tz", milliseconds(0)}}, {kKeyTab, 'z'}},
+      {"outside the grammar", {{"\x01@", milliseconds(0)}, {"\rz", milliseconds(10)}}, {kKeyFunction, 'z'}},
+      {"its start alone, after the delay", {{"\x01@", milliseconds(0)}, {"z", milliseconds(30)}}, {1, '@', 'z'}},
+      {"Home", {{"\x1bh", milliseconds(0)}}, {kKeyHome}},
+      {"line feed", {{"\n", milliseconds(0)}}, {kKeyEnter}},
+      {"typing", {{"a1", milliseconds(0)}}, {'a', '1'}},
+      {"Up", {{"\x1b[A", milliseconds(0)}}, {kKeyUp}},
+  };
+  for (const TerminalCase& c : cases) {
+    KeyDecoder decoder(terminal);
+    EXPECT_EQ(Decode(decoder, c.Slices), c.Expected) << c.Note;
+  }
+}
+
+TEST(KeyDecoder, WithoutUtf8EveryHighByteIsAKey) {
+  KeyDecoder decoder({}, false);
+  EXPECT_EQ(Decode(decoder, {{"\xc3\xa9\x1b\xe9z", milliseconds(0)}}), (Keys{kKeyOther, kKeyOther, kKeyOther, 'z'}));
+}
 
 }  // namespace
 }  // namespace quorven

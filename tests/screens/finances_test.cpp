@@ -225,17 +225,17 @@ TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
 )",
                               kLooks));
   };
-  EXPECT_EQ(s.Drive(EnterFinances, Counts({"1", "2", "3", "-3"})).How, Stop::OutOfKeys);
+  EXPECT_EQ(s.Drive(EnterFinances, Counts({"1", "2", "3", "-12"})).How, Stop::OutOfKeys);
   EXPECT_TRUE(seen);
   EXPECT_EQ(s.host.Bells, 1);
-  // The 0 wiped, the message gone; the refused count stays until typed over and
-  // the prompt is not written again.
+  // The 0 wiped, the message gone, the refused count blanked to column 64; the
+  // prompt is not written again.
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 11|                        {f:FINANCES:} {a:            }
 12|{f:───────────────────────────────────────────────────────────────────────────────}
 13|                        {f:AD&D Gold Piece Converter}
 14|
-15|                        {f:Enter Amount of Silver Pieces:  }‸{a:-3}{f:      }
+15|                        {f:Enter Amount of Silver Pieces:  }‸{a:        }
 16|
 17|
 18|
@@ -247,6 +247,14 @@ TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
 )",
                             kLooks));
   EXPECT_EQ(s.run.Funds, 8.5f);  // the counts before stay folded
+
+  // What is typed next shows alone: 3, not 3 in front of what was left of -12.
+  Session typing(Colours());
+  typing.Drive(EnterFinances, Counts({"1", "2", "3", "-12"}) + "3");
+  EXPECT_TRUE(ScreenMatches(GridOf(typing.Screen()), R"(
+15|                        {f:Enter Amount of Silver Pieces:  }{a:3}‸{a:       }
+)",
+                            kLooks));
 
   Session again(Colours());
   EXPECT_EQ(again.Drive(EnterFinances, Counts({"1", "2", "3", "-3", "4", "5"})).How, Stop::Returned);

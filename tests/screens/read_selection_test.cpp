@@ -35,8 +35,8 @@ Session& Prompt(Session& s, float limit) {
 }
 
 TEST(ReadSelection, RefusedAnswersRingTheBellAndAreReadAgain) {
-  for (const char* answer : {"0", "X", "Dd", "quit", "-1", "d ", "q ", "r ", "6", "5.5", "0.4", "0.5", "-0.4", "00",
-                             "1e39", "\"1\"", "&H6"}) {
+  for (const char* answer : {"0", "X", "Dd", "quit", "-1", "d ", "q ", "r ", "6", "5.5", "5.4", "5.01", "0.4", "0.5",
+                             "-0.4", "00", "1e39", "\"1\"", "&H6"}) {
     Session s;
     Prompt(s, 5);
     EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::OutOfKeys) << answer;
@@ -52,7 +52,7 @@ TEST(ReadSelection, NumbersAreTakenByTheirLeadingNumberMadeWhole) {
     float Value;
   };
   for (Case c : {Case{"1", 1}, Case{"5", 5}, Case{"3x", 3}, Case{"3 ", 3}, Case{"3,9", 3}, Case{"  4", 4},
-                 Case{"2.6", 3}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"0.6", 1}, Case{"5.4", 5}, Case{"4.5", 4},
+                 Case{"2.6", 3}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"0.6", 1}, Case{"4.5", 4}, Case{"4.6", 5},
                  Case{"&H5", 5}, Case{"1e0", 1}, Case{"", 0}}) {
     Session s;
     Prompt(s, 5);

@@ -1,0 +1,114 @@
+// Keys as modern terminals and tmux send them, through the real program: each
+// is one key whatever the terminal's description lists, so none clears an
+// answer as an Esc would or types its tail into it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
+#include "support/terminal/terminal_session.h"
+
+namespace quorven::e2e {
+namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
+
+// The finances entry field on row 11: 12 columns from column 35.
+std::string Field(const std::string& typed) { return typed + std::string(12 - typed.size(), ' '); }
+
+struct KeysCase {
+  const char* Term;
+  std::vector<std::pair<const char*, std::string>> Keys;
+};
+
+// At "FINANCES:" every key below leaves the 5 typed before it alone; 500 then
+// goes through to the money line.
+TEST(ModernKeys, KeysOutsideTheDescriptionTypeNothingAtTheFinances) {
+  const KeysCase cases[] = {
+      {"xterm-256color",
+       {{"tmux End", "\x1b[4~"},
+        {"tmux Home", "\x1b[1~"},
+        {"xterm Home", "\x1b[H"},
+        {"xterm End", "\x1b[F"},
+        {"rxvt Home", "\x1b[7~"},
+        {"rxvt End", "\x1b[8~"},
+        {"rxvt F1", "\x1b[11~"},
+        {"keypad 5", "\x1b[E"},
+        {"Linux F1", "\x1b[[A"},
+        {"Alt-d",
+         "\x1b"
+         "d"},
+        {"Alt-0",
+         "\x1b"
+         "0"},
+        {"F5", "\x1b[15~"},
+        {"unknown CSI", "\x1b[27;5;9~"}}},
+      {"tmux-256color", {{"SS3 Home", "\x1bOH"}, {"SS3 End", "\x1bOF"}, {"tmux End", "\x1b[4~"}}},
+  };
+  TempFolder shop;
+  WriteSmallShop(shop);
+  for (const KeysCase& c : cases) {
+    SCOPED_TRACE(c.Term);
+    TerminalSession t(SessionOptions().In(shop.Path()).Terminal(c.Term));
+    ASSERT_TRUE(ToFinances(t));
+    t.Type("5");
+    for (const auto& [name, bytes] : c.Keys) {
+      SCOPED_TRACE(name);
+      t.SendBytes(bytes);
+      ASSERT_TRUE(t.WaitForText(11, 35, Field("5")));
+      EXPECT_EQ(t.CursorColumn(), 36);
+    }
+    // A modified cursor key is that key: Ctrl-Left rubs out as Left does.
+    t.SendBytes("\x1b[1;5D");
+    ASSERT_TRUE(t.WaitForText(11, 35, Field("")));
+    t.Type("5");
+    // Pasted text is typed, its bracketed-paste markers dropped.
+    t.SendBytes("\x1b[200~00\x1b[201~");
+    ASSERT_TRUE(t.WaitForText(11, 35, Field("500")));
+    t.Type("\r");
+    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+    t.Type("1\r");
+    ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
+    EXPECT_EQ(t.Bells(), 0);
+  }
+}
+
+TEST(ModernKeys, HomeOnTheTitleLeavesTheFinancesFieldEmpty) {
+  TempFolder shop;
+  WriteSmallShop(shop);
+  for (const char* home : {"\x1b[1~", "\x1bOH"}) {
+    TerminalSession t(SessionOptions().In(shop.Path()));
+    ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
+    t.SendBytes(home);
+    ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+    EXPECT_TRUE(ScreenMatches(GridOf(t), R"(
+ 8|                        Please Enter Present Finances
+ 9|                        Press 0 for AD&D Converter
+10|
+11|                        FINANCES: ‸
+12|
+)"));
+  }
+}
+
+TEST(ModernKeys, AltWithALetterAtTheMainMenuTypesNothing) {
+  TempFolder shop;
+  WriteSmallShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()));
+  ASSERT_TRUE(ToMainMenu(t));
+  t.Type("1");
+  t.SendBytes(
+      "\x1b"
+      "d");
+  ASSERT_TRUE(t.WaitForText(23, 49, "1"));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 2, "MENU: Weapons"));
+  EXPECT_EQ(t.Bells(), 0);
+}
+
+}  // namespace
+}  // namespace quorven::e2e
