@@ -188,6 +188,7 @@ Spooler::~Spooler() {
   if (!pending_) return;
   // Past any signal: this only asks the scheduler, briefly, to drop the job.
   OnAThreadOfItsOwn([&] {
+    g_connect_cancel = 0;
     Watch watch{HandOverClock::now() + kSettleAtEnd};
     const Connection connection(watch);
     if (connection.Get() != nullptr) Settle(connection.Get(), *pending_);

@@ -243,18 +243,29 @@ TEST_F(SpoolerTest, AStalledJobIsSettledBeforeTheNextSoOneCopyPrints) {
   }
 }
 
+// Whether the deadline or a signal ended the hand-over, the job it left is
+// dropped as the run ends.
 TEST_F(SpoolerTest, AJobLeftIncompleteIsCancelledWhenTheSpoolerGoes) {
-  {
-    Spooler spooler(Settings(1s));
-    spooler.AfterStep = [&](HandOverStep step) {
-      if (step == HandOverStep::JobCreated) Cups().Pause();
-    };
-    EXPECT_FALSE(spooler.Submit(LongJob('e')).Taken);
-    Cups().Resume();
+  for (const bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "ended by a signal" : "ended by the deadline");
+    std::atomic<bool> interrupted{false};
+    {
+      Spooler spooler(Settings(1s), [&] { return interrupted.load(); });
+      spooler.AfterStep = [&](HandOverStep step) {
+        if (step != HandOverStep::JobCreated) return;
+        Cups().Pause();
+        if (by_signal) {
+          interrupted = true;
+          InterruptHandOver();
+        }
+      };
+      EXPECT_FALSE(spooler.Submit(LongJob('e')).Taken);
+      Cups().Resume();
+    }
+    const std::vector<CupsScheduler::JobEntry> list = Cups().JobList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back().State, kCanceled);
   }
-  const std::vector<CupsScheduler::JobEntry> list = Cups().JobList();
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].State, kCanceled);
 }
 
 // A signal during a hand-over: the spooler sees it through its Interrupted
