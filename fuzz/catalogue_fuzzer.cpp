@@ -1,11 +1,15 @@
 // Fuzzes the catalogue loader with a whole shop folder made from one input, then
-// draws every screen of what loaded and prints the report of one purchase.
+// draws every screen of what loaded and prints the report of one purchase. The
+// checker must agree with the loader, and the input read as one shop file must
+// give back its bytes: those of a file read as UTF-8 through its codes and
+// stand-ins, any other byte for byte.
 //
 // Input: the bytes of QUORVEN.CFG, then any number of files, each introduced by
 // the marker "##FILE:" and its name up to a line feed:
 //   COLOUR=10\r\nACCENT=14\r\nX\r\nA.DAT\r\n##FILE:A.DAT\nTitle\r\nRope=1\r\n
-// Names keep only letters, digits, ".", "_", "-" and one "/" for a subfolder, so
-// that nothing is written outside the fuzzer's own folder. An empty first part
+// Names keep only letters, digits, ".", "_", "-", bytes from 128 up (so that
+// names in UTF-8 are looked for) and one "/" for a subfolder, so that nothing is
+// written outside the fuzzer's own folder. An empty first part
 // writes no QUORVEN.CFG (a file named "quorven.cfg" may stand in for it).
 #include <signal.h>
 #include <unistd.h>
@@ -24,7 +28,10 @@
 #include <system_error>
 #include <vector>
 
+#include "catalogue/check_shop.h"
+#include "catalogue/shop_text.h"
 #include "catalogue/text_file.h"
+#include "console/cp437.h"
 #include "console/failure.h"
 #include "frame/load_catalogue.h"
 #include "frame/run_program.h"
@@ -75,8 +82,8 @@ void EmptyFolder(const fs::path& folder) {
 std::string SafeName(std::string_view wanted) {
   std::vector<std::string> parts(1);
   for (char c : wanted.substr(0, 40)) {
-    bool plain =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                 c == '-' || static_cast<unsigned char>(c) >= 0x80;
     if (plain)
       parts.back() += c;
     else if ((c == '/' || c == '\\') && parts.size() < 2)
@@ -181,6 +188,32 @@ void CheckPrintJob(const std::string& job) {
   }
 }
 
+// The text of a file read as UTF-8 back in UTF-8: each code as its glyph, each
+// stand-in as the character it stands for; any other file's text as it is.
+void CheckShopText(std::string_view bytes) {
+  quorven::ShopText text = quorven::DecodeShopText(std::string(bytes));
+  std::string_view unmarked = bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+  if (!text.FromUtf8) {
+    Check(text.Text == unmarked && text.StandIns.empty(), "a file that is not UTF-8 is kept byte for byte");
+    return;
+  }
+  std::string again;
+  size_t next = 0;
+  for (size_t k = 0; k < text.Text.size();) {
+    if (next < text.StandIns.size() && text.StandIns[next].Position == k) {
+      quorven::AppendUtf8(again, text.StandIns[next].Character);
+      Check(text.Text.compare(k, text.StandIns[next].Text.size(), text.StandIns[next].Text) == 0,
+            "the stand-in stands where it is told");
+      k += text.StandIns[next++].Text.size();
+      continue;
+    }
+    again += quorven::Utf8FormOf(text.Text.substr(k, 1));
+    ++k;
+  }
+  Check(next == text.StandIns.size(), "every stand-in in order");
+  Check(again == unmarked, "a UTF-8 file's text gives back its bytes");
+}
+
 const char kMainBar[] = " <Q>uit Program  <D>isplay/Print Purchases";
 const char kCategoryBar[] = " <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu";
 
@@ -198,7 +231,12 @@ void DriveAndCheck(quorven::Run& run, FakeHost& host, std::string_view keys,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path& folder = ShopFolder();
   EmptyFolder(folder);
-  WriteShop(std::string_view(reinterpret_cast<const char*>(data), size), folder);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  CheckShopText(input);
+  WriteShop(input, folder);
+  std::vector<quorven::Problem> problems = quorven::CheckShop(folder);
+  bool errors = false;
+  for (const quorven::Problem& problem : problems) errors = errors || !problem.Warning;
 
   FakeHost host;
   quorven::Run run(host);
@@ -207,10 +245,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     quorven::LoadCatalogue(run);
   } catch (const quorven::Failure& failure) {
+    Check(errors, "the checker lists an error where the loader refuses the shop");
     // The handler's message names the file as written, whatever bytes it holds.
     DriveAndCheck(run, host, "", [&](quorven::Run& r) { quorven::HandleFailure(r, failure); });
     return 0;
   }
+  Check(!errors, "the checker lists no error where the shop loads");
   CheckCatalogue(run.Catalogue);
 
   DriveAndCheck(run, host, "1\r", quorven::ShowMainMenu);

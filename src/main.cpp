@@ -1,11 +1,17 @@
-// QUORVEN on the terminal: the shop in the current folder, the console model
-// drawn by the terminal host, and the last screen left standing at the end.
-// The command line's answers are given before the terminal is touched.
+// QUORVEN on the terminal: the shop in the folder named (the current one by
+// default), the console model drawn by the terminal host, and the last screen
+// left standing at the end. The command line's answers, and a folder that is
+// not there, are told before the terminal is touched.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/check_shop.h"
@@ -31,24 +37,47 @@ bool WriteAll(const std::string& text, std::FILE* stream) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
-int CheckShopInCurrentFolder() {
-  std::vector<std::string> lines;
-  for (const quorven::Problem& problem : quorven::CheckShop(".")) lines.push_back(quorven::ProblemLine(problem));
-  if (!WriteAll(quorven::CheckReport(lines), stdout)) return 1;
-  return lines.empty() ? 0 : 1;
+// True when the shop's folder is one; otherwise says why on standard error.
+bool IsFolder(const std::string& folder) {
+  struct stat info;
+  const char* reason = nullptr;
+  if (::stat(folder.c_str(), &info) != 0)
+    reason = std::strerror(errno);
+  else if (!S_ISDIR(info.st_mode))
+    reason = std::strerror(ENOTDIR);
+  if (reason == nullptr) return true;
+  std::fprintf(stderr, "quorven: %s: %s\n", quorven::ShownPath(folder).c_str(), reason);
+  return false;
 }
 
-int RunShop(const quorven::PrintSettings& printing) {
+int CheckShopIn(const std::string& folder) {
+  if (!IsFolder(folder)) return 1;
+  std::vector<quorven::Problem> problems = quorven::CheckShop(folder);
+  if (!WriteAll(quorven::CheckReport(problems), stdout)) return 1;
+  for (const quorven::Problem& problem : problems)
+    if (!problem.Warning) return 1;
+  return 0;
+}
+
+// The folder as a person finds it: whole, from the root.
+std::string FullPath(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::canonical(folder, error);
+  return error ? folder : full.string();
+}
+
+int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
   // Keys come from the terminal alone: from a file or a pipe the key wait would
   // find the end of its input at once, again and again.
   if (!isatty(STDIN_FILENO)) {
     std::fputs("quorven: standard input is not a terminal\n", stderr);
     return 1;
   }
+  if (!IsFolder(folder)) return 1;
   try {
     quorven::TerminalHost host(printing);
     quorven::Run run(host);
-    run.ShopFolder = ".";
+    run.ShopFolder = folder;
     host.Show(run.Console);
     int status = 0;
     try {
@@ -58,6 +87,8 @@ int RunShop(const quorven::PrintSettings& printing) {
       return 128 + caught.Signal;
     }
     host.Close(true);
+    // The run ended before QUORVEN.CFG was open: at its fatal message.
+    if (status != 0 && !run.ConfigFileOpened) WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
     return status;
   } catch (const std::exception& error) {
     // The host is gone by now, and the terminal with it restored.
@@ -70,19 +101,19 @@ int RunShop(const quorven::PrintSettings& printing) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const quorven::CommandLine command_line = quorven::ParseCommandLine(arguments);
-  switch (command_line.Action) {
+  const quorven::CommandLine command = quorven::ParseCommandLine(arguments);
+  switch (command.Action) {
     case quorven::CommandAction::Help:
       return WriteAll(quorven::HelpText(), stdout) ? 0 : 1;
     case quorven::CommandAction::Version:
       return WriteAll(quorven::VersionMessage(), stdout) ? 0 : 1;
     case quorven::CommandAction::Check:
-      return CheckShopInCurrentFolder();
+      return CheckShopIn(command.Folder);
     case quorven::CommandAction::Usage:
-      WriteAll(quorven::UsageMessage(command_line), stderr);
+      WriteAll(quorven::UsageMessage(command), stderr);
       return 2;
     case quorven::CommandAction::RunShop:
       break;
   }
-  return RunShop(command_line.Printing);
+  return RunShop(command.Folder, command.Printing);
 }

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "catalogue/item_line.h"
 #include "catalogue/shop_rules.h"
+#include "catalogue/shop_text.h"
 #include "catalogue/text_file.h"
 #include "console/failure.h"
 
@@ -34,7 +38,7 @@ struct ItemLines {
 class Walker {
  public:
   Walker(std::filesystem::path folder, Catalogue& shop, ShopListener& listener)
-      : folder_(std::move(folder)), shop_(shop), listener_(listener) {}
+      : folder_(std::move(folder)), shop_(shop), listener_(listener), warn_(listener.WantsWarnings()) {}
 
   void Walk() {
     shop_ = Catalogue{};
@@ -48,6 +52,27 @@ class Walker {
   // The listener is only ever called outside a try block, so that what it
   // throws ends the walk instead of being taken for a problem of the files.
   void Tell(const Failure& problem, int named_on = 0) { listener_.Problem(problem, named_on); }
+  void Warn(const TextFile& file, int line, const std::string& reason) { listener_.Warning(file.Name(), line, reason); }
+
+  // The characters of the line that a UTF-8 file holds and code page 437 lacks,
+  // told once, for a line whose text is used.
+  void TellStandIns(const TextFile& file, int line) {
+    if (!warn_) return;
+    auto found = stand_ins_.find(line);
+    if (found == stand_ins_.end()) return;
+    std::string reason;
+    std::vector<char32_t> told;
+    for (const StandIn& stand_in : found->second) {
+      if (std::find(told.begin(), told.end(), stand_in.Character) != told.end()) continue;
+      told.push_back(stand_in.Character);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(stand_in.Character));
+      reason += (reason.empty() ? "" : "; ") + std::string(code) + " is not in code page 437 and shows as \"" +
+                stand_in.Text + "\"";
+    }
+    stand_ins_.erase(found);
+    Warn(file, line, reason);
+  }
 
   // A line or field read; one refused is told and gives nothing, and the
   // reading goes on after it.
@@ -69,9 +94,10 @@ class Walker {
     std::optional<Failure> refused;
     std::optional<OpenedFile> file;
     try {
-      file.emplace(FindShopFile(folder_, name), name);
+      file.emplace(FindShopFile(folder_, names_in_utf8_ ? Utf8FormOf(name) : name), name);
     } catch (const Failure& failure) {
       refused = failure;
+      refused->File = name;  // as read, whatever form it was looked for in
     }
     if (refused) {
       Tell(*refused, named_on);
@@ -88,7 +114,23 @@ class Walker {
       Tell(*refused, named_on);
       return std::nullopt;
     }
-    return TextFile(name, std::move(bytes));
+    ShopText text = DecodeShopText(std::move(bytes));
+    if (named_on == 0) names_in_utf8_ = text.FromUtf8;
+    TextFile read(name, std::move(text.Text));
+    stand_ins_.clear();
+    for (StandIn& stand_in : text.StandIns) stand_ins_[read.LineAt(stand_in.Position)].push_back(std::move(stand_in));
+    return read;
+  }
+
+  // A field of QUORVEN.CFG, where each line is one field; a comma ends it early
+  // and moves every field after it.
+  std::optional<std::string> ConfigField(TextFile& config, bool used) {
+    int line = config.Line();
+    std::optional<std::string> field = Take([&] { return config.ReadField(); });
+    if (warn_ && field && !config.AtEnd() && config.Line() == line)
+      Warn(config, line, "comma in the line: the field ends at it and the rest of the line counts as the next field");
+    if (used) TellStandIns(config, line);
+    return field;
   }
 
   // Fields and lines agree unless a header line or a file name holds a comma or
@@ -101,26 +143,37 @@ class Walker {
 
   void ReadColor(TextFile& config, int& color, const char* what, int highest) {
     int line = config.Line();
-    std::optional<std::string> field = Take([&] { return config.ReadField(); });
+    // Past the end there is no field to warn of: what moved it there is told.
+    bool past_end = config.AtEnd();
+    std::optional<std::string> field = ConfigField(config, true);
     if (!field) return;
     color = ColorFromField(*field);
     if (color < 0 || color > highest)
       Tell(Failure(FailureKind::CatalogueFormat, config.Name(),
                    std::string(what) + " " + std::to_string(color) + " is outside 0 to " + std::to_string(highest),
                    line));
+    if (!warn_ || past_end) return;
+    std::string warning = ColorFieldWarning(*field, what, highest);
+    if (!warning.empty()) Warn(config, line, warning);
   }
 
   // The category file names with the lines they stand on. The lines are
   // counted first: each line after the header names one category file.
+  // Blank lines after the last name are an editor's habit and name no category;
+  // a blank line before a name still does.
   std::vector<NamedFile> ReadConfig(TextFile& config) {
     int lines = 0;
+    int last_named = kConfigHeaderLines;
     while (!config.AtEnd()) {
-      Take([&] { return config.ReadLine(); });
+      std::optional<std::string> line = Take([&] { return config.ReadLine(); });
       ++lines;
-      if (lines == kConfigHeaderLines + kMaxCategories + 1)
-        Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "more than 50 category files", lines));
+      bool blank = line && line->find_first_not_of(' ') == std::string::npos;
+      if (lines > kConfigHeaderLines && !blank) last_named = lines;
     }
-    int count = lines - kConfigHeaderLines;
+    int count = (lines > kConfigHeaderLines ? last_named : lines) - kConfigHeaderLines;
+    if (count > kMaxCategories)
+      Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "more than 50 category files",
+                   kConfigHeaderLines + kMaxCategories + 1));
     if (count <= 0)
       Tell(Failure(FailureKind::CatalogueFormat, config.Name(), "no category file (needs at least 4 lines)"));
     shop_.CategoryCount = std::clamp(count, 0, kMaxCategories);
@@ -133,12 +186,12 @@ class Walker {
     // Without a category file the header is still read for its own problems,
     // but its end is no further one.
     if (count > 0 && TellIfAtEnd(config, "line 3")) return names;
-    Take([&] { return config.ReadField(); });
+    ConfigField(config, false);
     for (int i = 1; i <= count; ++i) {
       if (TellIfAtEnd(config, "category file name " + std::to_string(i))) break;
       NamedFile named;
       named.Line = config.Line();
-      std::optional<std::string> name = Take([&] { return config.ReadField(); });
+      std::optional<std::string> name = ConfigField(config, true);
       named.Read = name.has_value();
       if (name) named.Name = std::move(*name);
       if (i <= kMaxCategories) shop_.CategoryFiles[i] = named.Name;
@@ -164,7 +217,9 @@ class Walker {
     std::string& title = held ? shop_.CategoryNames[category] : spare_title_;
     std::array<std::string, kMaxItems + 1>& items = held ? shop_.ItemTable[category] : spare_items_;
     items = {};
+    int title_line = file->Line();
     title = Take([&] { return file->ReadField(); }).value_or("");
+    bool title_cut = !file->AtEnd() && file->Line() == title_line;
     ItemLines lines;
     while (!file->AtEnd()) {
       if (lines.Count == kMaxItems) {
@@ -177,23 +232,55 @@ class Walker {
       lines.Unread[j] = !item;
       if (item) items[j] = std::move(*item);
     }
-    CheckOfferedItems(named.Name, items, lines);
+    if (warn_) CheckTitle(*file, title_line, title, title_cut ? &items[1] : nullptr);
+    CheckOfferedItems(*file, items, lines);
   }
 
-  // Every item the category screen offers must split into a name and a price.
-  void CheckOfferedItems(const std::string& name, const std::array<std::string, kMaxItems + 1>& items,
+  // The title as the main menu and row 1 of the category screen show it. rest is
+  // the rest of the title's line, item line 1, when a comma ended the title.
+  void CheckTitle(const TextFile& file, int line, const std::string& title, const std::string* rest) {
+    TellStandIns(file, line);
+    if (title.empty()) Warn(file, line, "empty title: the main menu lists no category from this one on");
+    if (title.size() > static_cast<size_t>(kTitleRoom))
+      Warn(file, line,
+           "title is " + std::to_string(title.size()) + " characters long; past " + std::to_string(kTitleRoom) +
+               " it covers \"MONEY:\"");
+    if (rest) Warn(file, line, "title ends at a comma: the rest of the line, \"" + *rest + "\", is item line 1");
+  }
+
+  // Every item the category screen offers must split into a name and a price;
+  // what it then shows wrong is a warning.
+  void CheckOfferedItems(const TextFile& file, const std::array<std::string, kMaxItems + 1>& items,
                          const ItemLines& lines) {
-    for (int j = 1; j <= lines.Count; ++j) {
+    int offered = 0;
+    while (offered < lines.Count && (lines.Unread[offered + 1] || !items[offered + 1].empty())) ++offered;
+    const int shown_length = ShownNameLength(offered);
+    std::map<std::string, int> shown_names;  // each name as shown, with the line it first stands on
+    for (int j = 1; j <= offered; ++j) {
       if (lines.Unread[j]) continue;
-      if (items[j].empty()) break;
+      TellStandIns(file, lines.Line[j]);
       std::string fault = ItemLineFault(items[j]);
-      if (!fault.empty()) Tell(Failure(FailureKind::CatalogueFormat, name, fault, lines.Line[j]));
+      if (!fault.empty()) {
+        Tell(Failure(FailureKind::CatalogueFormat, file.Name(), fault, lines.Line[j]));
+        continue;
+      }
+      if (!warn_) continue;
+      for (const std::string& warning : ItemLineWarnings(items[j], shown_length)) Warn(file, lines.Line[j], warning);
+      std::string shown = ShownName(ItemName(items[j]), shown_length);
+      auto [first, fresh] = shown_names.emplace(shown, lines.Line[j]);
+      if (!fresh)
+        Warn(file, lines.Line[j],
+             "name shows as \"" + shown + "\" on the screen, as on line " + std::to_string(first->second));
     }
   }
 
   std::filesystem::path folder_;
   Catalogue& shop_;
   ShopListener& listener_;
+  const bool warn_;             // the listener hears warnings
+  bool names_in_utf8_ = false;  // QUORVEN.CFG was read as UTF-8
+  // The stand-ins of the file being read that are not yet told, by line.
+  std::map<int, std::vector<StandIn>> stand_ins_;
   std::string spare_title_;
   std::array<std::string, kMaxItems + 1> spare_items_;
 };

@@ -1,8 +1,10 @@
 // The rules a shop's files must keep, shared by the loader and the checker: the
-// colour fields, the limits, and the item lines the screens can split.
+// colour fields, the limits, and the item lines the screens can split; and what
+// the screens make of a shop that keeps them, for the checker's warnings.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quorven {
 
@@ -13,6 +15,33 @@ inline constexpr int kHighestAccentColor = 31;  // 16-31 blink
 // The number in characters 8 and 9 of a colour field; a shorter field gives what
 // its 8th character says, or 0.
 int ColorFromField(const std::string& field);
+
+// Row 1 of the category screen has room for this much of a title, in columns 8
+// to 39, before "MONEY:".
+inline constexpr int kTitleRoom = 32;
+
+// The category screen shows an item's name in a field of 24 characters while its
+// items fit two columns of 19, and of 11 in the three columns of more.
+inline constexpr int kTwoColumnItems = 38;
+inline constexpr int kShownNameLength = 24;
+inline constexpr int kShownNameLengthInThreeColumns = 11;
+
+// What a colour field gives that its writer hardly meant: no number in
+// characters 8 and 9, a number that runs past them, a colour that is black on
+// the black screen. Empty when the colour reads as written. what names the line
+// ("text colour"); highest is the colour's upper bound.
+std::string ColorFieldWarning(const std::string& field, const std::string& what, int highest);
+
+// How much of the names the category screen shows when it offers that many items.
+int ShownNameLength(int offered_items);
+
+// A name as the category screen shows it: cut to the length, without the blanks
+// at its end, which look like the field's own.
+std::string ShownName(const std::string& name, int length);
+
+// What an item line that splits gives that its writer hardly meant: a name the
+// screen cuts, a price that costs 0 or less. Empty when nothing.
+std::vector<std::string> ItemLineWarnings(const std::string& item, int shown_length);
 
 // Why an item line that the category screen offers cannot be split into a name
 // and a price ("item line has no ..."); empty when it can.

@@ -62,13 +62,15 @@ class TextFile {
   // The line (from 1) on which the next character stands.
   int Line() const { return LineAt(position_); }
 
+  // The line (from 1) on which the character at that position stands.
+  int LineAt(std::size_t position) const;
+
   // Back to the first character, to read the file once more.
   void Rewind() { position_ = 0; }
 
   const std::string& Name() const { return name_; }
 
  private:
-  int LineAt(std::size_t position) const;
   bool AtLineEnd() const;
   void SkipLineEnd();
   void CheckLength(const std::string& text, const char* what, std::size_t start) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace quorven {
 namespace {
@@ -52,18 +53,56 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
-// Every glyph with its code, sorted by glyph. Code 0 shows a blank too, so the
-// blank is left to 0x20.
-constexpr auto kCodesByGlyph = [] {
-  std::array<std::pair<char32_t, unsigned char>, 255> codes{};
-  for (int code = 1; code < 256; ++code) codes[code - 1] = {kGlyphs[code], static_cast<unsigned char>(code)};
-  std::sort(codes.begin(), codes.end());
-  return codes;
-}();
-
 }  // namespace
 
 char32_t Cp437Glyph(unsigned char code) { return kGlyphs[code]; }
+
+std::optional<unsigned char> Cp437Code(char32_t glyph) {
+  if (glyph < 0x80) return static_cast<unsigned char>(glyph);
+  // The glyphs beyond ASCII, sorted once for a binary search; each stands in the table once.
+  static const std::vector<std::pair<char32_t, unsigned char>> kByGlyph = [] {
+    std::vector<std::pair<char32_t, unsigned char>> sorted;
+    for (int code = 0; code < 256; ++code)
+      if (kGlyphs[code] >= 0x80) sorted.emplace_back(kGlyphs[code], static_cast<unsigned char>(code));
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }();
+  auto found = std::lower_bound(kByGlyph.begin(), kByGlyph.end(), std::make_pair(glyph, static_cast<unsigned char>(0)));
+  if (found == kByGlyph.end() || found->first != glyph) return std::nullopt;
+  return found->second;
+}
+
+bool DecodeUtf8(std::string_view text, size_t& position, char32_t& character) {
+  if (position >= text.size()) return false;
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(position);
+  size_t length;
+  char32_t value;
+  char32_t lowest;
+  if (lead < 0x80) {
+    character = lead;
+    ++position;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, lowest = 0x10000;
+  } else {
+    return false;
+  }
+  if (text.size() - position < length) return false;
+  for (size_t k = 1; k < length; ++k) {
+    unsigned char follow = byte(position + k);
+    if ((follow & 0xC0) != 0x80) return false;
+    value = (value << 6) | (follow & 0x3F);
+  }
+  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  character = value;
+  position += length;
+  return true;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -90,49 +129,15 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::optional<unsigned char> Cp437Code(char32_t glyph) {
-  const auto found = std::lower_bound(kCodesByGlyph.begin(), kCodesByGlyph.end(), std::pair{glyph, '\0'},
-                                      [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (found == kCodesByGlyph.end() || found->first != glyph) return std::nullopt;
-  return found->second;
-}
-
-std::optional<char32_t> NextUtf8(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(at++);
-  if (lead < 0x80) return lead;
-  int more = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1, cp = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2, cp = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3, cp = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  size_t k = at;
-  for (int n = 0; n < more; ++n, ++k) {
-    if (k >= text.size() || (byte(k) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(k) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past Unicode are not characters.
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  at = k;
-  return cp;
-}
-
 std::string Cp437FromUtf8(std::string_view text) {
   std::string out;
-  for (size_t at = 0; at < text.size();) {
-    const std::optional<char32_t> cp = NextUtf8(text, at);
-    if (cp && (*cp < 0x20 || *cp == 0x7F)) {
-      out += static_cast<char>(*cp);
-      continue;
-    }
-    const std::optional<unsigned char> code = cp ? Cp437Code(*cp) : std::nullopt;
+  for (size_t position = 0; position < text.size();) {
+    char32_t character = 0;
+    std::optional<unsigned char> code;
+    if (DecodeUtf8(text, position, character))
+      code = Cp437Code(character);
+    else
+      ++position;
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;

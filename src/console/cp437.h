@@ -1,4 +1,5 @@
-// Code page 437: every one of its 256 characters as the Unicode glyph it shows.
+// Code page 437: every one of its 256 characters as the Unicode glyph it shows,
+// the way back from a glyph to its code, and the UTF-8 forms of glyphs.
 #pragma once
 
 #include <cstddef>
@@ -12,23 +13,27 @@ namespace quorven {
 // pictures (smileys, arrows, the house), never control codes.
 char32_t Cp437Glyph(unsigned char code);
 
+// The code that shows the glyph: ASCII for itself (so U+0020 is 0x20, never
+// 0x00), the rest of the table for its pictures and letters; nothing when code
+// page 437 has no such character.
+std::optional<unsigned char> Cp437Code(char32_t glyph);
+
+// Decodes one well-formed UTF-8 character at text[position] and moves the
+// position past it; false, with nothing moved, for a byte that does not start
+// one (a stray continuation byte, an overlong form, a surrogate, a sequence cut
+// short or beyond U+10FFFF).
+bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& character);
+
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
 // A code page 437 text as UTF-8, every byte through the glyph table.
 std::string Cp437ToUtf8(std::string_view text);
 
-// The code page 437 character that shows a glyph, or nothing when the code page
-// has no such glyph. The blank is 0x20.
-std::optional<unsigned char> Cp437Code(char32_t glyph);
-
-// Reads one UTF-8 character of text from `at` and moves `at` past it; a byte
-// that does not start a well-formed character is read alone, as nothing.
-std::optional<char32_t> NextUtf8(std::string_view text, size_t& at);
-
 // Text from outside (UTF-8) as code page 437, to be shown glyph by glyph: each
-// character as the code that shows it, a control character as the code of its
-// number (so its picture shows), anything else as '?'.
+// character as the code that shows it (a control character as the code of its
+// number, so its picture shows), anything else, and each byte that is not
+// UTF-8, as '?'.
 std::string Cp437FromUtf8(std::string_view text);
 
 }  // namespace quorven

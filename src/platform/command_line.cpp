@@ -4,36 +4,22 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <string_view>
 
+#include "console/cp437.h"
 #include "version.h"
 
 namespace quorven {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: quorven [--check | --help | --version] or quorven [--printer=DEST | --print-to=FILE] "
-    "[--printer-charset=cp437]\n";
-
-// An argument as a message may quote it: control bytes as '?'.
-std::string Shown(std::string_view argument) {
-  std::string shown;
-  for (unsigned char c : argument) shown += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
-  return shown;
-}
-
-std::optional<CommandAction> Standalone(std::string_view argument) {
-  if (argument == "--help") return CommandAction::Help;
-  if (argument == "--version") return CommandAction::Version;
-  if (argument == "--check") return CommandAction::Check;
-  return std::nullopt;
-}
+constexpr const char* kUsage =
+    "usage: quorven [--printer=DEST | --print-to=FILE] [--printer-charset=cp437] [FOLDER] | --check [FOLDER] | "
+    "--help | --version\n";
 
 CommandLine Refused(std::string problem) {
-  CommandLine refused;
-  refused.Action = CommandAction::Usage;
-  refused.Problem = std::move(problem);
-  return refused;
+  CommandLine command;
+  command.Action = CommandAction::Usage;
+  command.Problem = std::move(problem);
+  return command;
 }
 
 std::optional<PrinterCharset> CharsetNamed(std::string name) {
@@ -44,73 +30,111 @@ std::optional<PrinterCharset> CharsetNamed(std::string name) {
   return std::nullopt;
 }
 
+// The printing options as they are met, each taken once.
+class PrintingOptions {
+ public:
+  // Nothing when the argument is not a printing option; otherwise what is
+  // wrong with it, empty when it is taken into the settings.
+  std::optional<std::string> Take(const std::string& argument, PrintSettings& settings) {
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    Option* option = name == printer_.Name    ? &printer_
+                     : name == print_to_.Name ? &print_to_
+                     : name == charset_.Name  ? &charset_
+                                              : nullptr;
+    if (option == nullptr) return std::nullopt;
+    const std::string value = equals == std::string::npos ? "" : argument.substr(equals + 1);
+    if (value.empty()) return name + " needs a value: " + name + "=" + option->Value;
+    if (option->Given) return name + " is given twice";
+    option->Given = true;
+    if (option == &printer_) {
+      settings.Destination = value;
+    } else if (option == &print_to_) {
+      settings.PrintTo = value;
+    } else if (const std::optional<PrinterCharset> charset = CharsetNamed(value)) {
+      settings.Charset = *charset;
+    } else {
+      return "--printer-charset takes cp437 or utf-8, not '" + ShownPath(value) + "'";
+    }
+    return "";
+  }
+  bool Any() const { return printer_.Given || print_to_.Given || charset_.Given; }
+  bool Clash() const { return printer_.Given && print_to_.Given; }
+
+ private:
+  struct Option {
+    std::string Name;
+    std::string Value;  // what the usage calls it
+    bool Given = false;
+  };
+  Option printer_{"--printer", "DEST"}, print_to_{"--print-to", "FILE"}, charset_{"--printer-charset", "cp437"};
+};
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
-  if (arguments.size() == 1) {
-    if (const std::optional<CommandAction> action = Standalone(arguments[0])) {
-      line.Action = *action;
-      return line;
-    }
-  }
-  struct Option {
-    std::string_view Name;
-    std::string_view Value;  // what the usage calls it
-    bool Given = false;
-  };
-  Option printer{"--printer", "DEST"}, print_to{"--print-to", "FILE"}, charset{"--printer-charset", "cp437"};
-  for (const std::string& argument : arguments) {
-    if (Standalone(argument)) return Refused(argument + " takes no other argument");
-    const size_t equals = argument.find('=');
-    const std::string_view name = std::string_view(argument).substr(0, equals);
-    Option* option = name == printer.Name    ? &printer
-                     : name == print_to.Name ? &print_to
-                     : name == charset.Name  ? &charset
-                                             : nullptr;
-    if (option == nullptr) return Refused("unrecognized argument '" + Shown(argument) + "'");
-    const std::string value = equals == std::string::npos ? "" : argument.substr(equals + 1);
-    if (value.empty())
-      return Refused(std::string(name) + " needs a value: " + std::string(name) + "=" + std::string(option->Value));
-    if (option->Given) return Refused(std::string(name) + " is given twice");
-    option->Given = true;
-    if (option == &printer) {
-      line.Printing.Destination = value;
-    } else if (option == &print_to) {
-      line.Printing.PrintTo = value;
-    } else if (const std::optional<PrinterCharset> named = CharsetNamed(value)) {
-      line.Printing.Charset = *named;
+  CommandLine command;
+  std::string alone;  // --help or --version as written, which take no other argument
+  std::vector<std::string> folders;
+  PrintingOptions printing;
+  bool options_ended = false;
+  for (const std::string& a : arguments) {
+    if (!options_ended && a == "--") {
+      options_ended = true;
+    } else if (!options_ended && a.size() > 1 && a[0] == '-') {
+      if (a == "--help" || a == "-h") {
+        command.Action = CommandAction::Help, alone = a;
+      } else if (a == "--version" || a == "-V") {
+        if (alone.empty()) command.Action = CommandAction::Version;
+        alone = a;
+      } else if (a == "--check") {
+        if (alone.empty()) command.Action = CommandAction::Check;
+      } else if (const std::optional<std::string> problem = printing.Take(a, command.Printing)) {
+        if (!problem->empty()) return Refused(*problem);
+      } else {
+        return Refused("unrecognized argument '" + ShownPath(a) + "'");
+      }
     } else {
-      return Refused("--printer-charset takes cp437 or utf-8, not '" + Shown(value) + "'");
+      folders.push_back(a);
     }
   }
-  if (printer.Given && print_to.Given) return Refused("--printer and --print-to exclude each other");
-  return line;
+  if (!alone.empty() && arguments.size() > 1) return Refused("'" + alone + "' takes no other argument");
+  if (command.Action == CommandAction::Check && printing.Any()) return Refused("'--check' prints nothing");
+  if (printing.Clash()) return Refused("--printer and --print-to exclude each other");
+  if (folders.size() > 1) return Refused("one shop folder at most");
+  if (!folders.empty()) {
+    if (folders.front().empty()) return Refused("empty folder name");
+    command.Folder = folders.front();
+  }
+  return command;
 }
 
 std::string HelpText() {
-  return "Usage: quorven [--check | --help | --version]\n"
-         "  or:  quorven [--printer=DEST | --print-to=FILE] [--printer-charset=cp437]\n"
+  return "Usage: quorven [FOLDER]\n"
+         "  or:  quorven --check [FOLDER]\n"
+         "  or:  quorven [PRINTING OPTION]... [FOLDER]\n"
          "A full-screen shopping tool for AD&D players and referees.\n"
          "\n"
-         "Run in a folder that holds QUORVEN.CFG and the category files it names.\n"
-         "Enter the party's money (0 opens the coin converter), pick a category by\n"
-         "number, type an item's number to buy it, R to return an item, D to show\n"
-         "or print the purchases, Enter to go back, Q to quit.\n"
+         "Runs the shop in FOLDER, the current folder when none is given: a folder\n"
+         "that holds QUORVEN.CFG and the category files it names. Enter the party's\n"
+         "money (0 opens the coin converter), pick a category by number, type an\n"
+         "item's number to buy it, R to return an item, D to show or print the\n"
+         "purchases, Enter to go back, Q to quit.\n"
          "\n"
-         "      --check    list every problem in the shop's files and exit\n"
-         "      --help     display this help and exit\n"
-         "      --version  output version information and exit\n"
+         "      --check    list every error and warning in the shop's files and exit\n"
+         "  -h, --help     display this help and exit\n"
+         "  -V, --version  output version information and exit\n"
          "\n"
          "Printing (2 at the device choice) goes to the print system's default\n"
-         "destination, found as lp finds it (LPDEST, PRINTER, then the system's), or:\n"
-         "      --printer=DEST           to the CUPS destination DEST\n"
+         "destination, found as lp finds it (LPDEST, PRINTER, then the system's).\n"
+         "Printing options:\n"
+         "      --printer=DEST           to the CUPS destination DEST instead\n"
          "      --print-to=FILE          appended to FILE instead, with LF line ends\n"
          "      --printer-charset=cp437  in code page 437 bytes, not UTF-8, for a raw\n"
          "                               queue that feeds an old line printer\n"
          "\n"
-         "Exit status: 0 after the farewell screen (or a sound shop with --check),\n"
-         "1 after a fatal message (or problems found by --check), 2 for a bad argument.\n"
+         "Exit status: 0 after the farewell screen (or no errors found by --check),\n"
+         "1 after a fatal message (or errors found by --check), 2 for a bad argument.\n"
          "See quorven(1) for the file formats.\n";
 }
 
@@ -120,15 +144,27 @@ std::string VersionMessage() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string UsageMessage(const CommandLine& command_line) {
-  return "quorven: " + command_line.Problem + "; " + std::string(kUsage);
+std::string UsageMessage(const CommandLine& command) { return "quorven: " + command.Problem + "; " + kUsage; }
+
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  for (size_t position = 0; position < path.size();) {
+    size_t start = position;
+    char32_t character;
+    if (!DecodeUtf8(path, position, character)) {
+      shown += '?';
+      ++position;
+    } else if (character < 32 || (character >= 127 && character < 160)) {
+      shown += '?';
+    } else {
+      shown.append(path.substr(start, position - start));
+    }
+  }
+  return shown;
 }
 
-std::string CheckReport(const std::vector<std::string>& problem_lines) {
-  if (problem_lines.empty()) return "quorven: no problems found\n";
-  std::string report;
-  for (const std::string& line : problem_lines) report += line + "\n";
-  return report;
+std::string MissingShopHint(std::string_view folder) {
+  return "quorven: cannot open QUORVEN.CFG in " + ShownPath(folder) + "; name the shop's folder: quorven FOLDER\n";
 }
 
 }  // namespace quorven

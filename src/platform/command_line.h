@@ -1,9 +1,10 @@
-// The command line: without arguments the program runs the shop in the current
-// folder; --help, --version and --check answer as command-line tools do, and
-// --printer, --print-to and --printer-charset say where the printed report goes.
+// The command line: the program runs the shop in the folder named (the current
+// one by default), printing where --printer, --print-to and --printer-charset
+// say; --check, --help and --version answer as command-line tools do.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/spooler.h"
@@ -14,18 +15,27 @@ enum class CommandAction { RunShop, Help, Version, Check, Usage };
 
 struct CommandLine {
   CommandAction Action = CommandAction::RunShop;
-  PrintSettings Printing;  // for RunShop
-  std::string Problem;     // for Usage: what is wrong, without control bytes
+  std::string Folder = ".";  // the shop's folder, for RunShop and Check
+  PrintSettings Printing;    // for RunShop: where the printed report goes
+  std::string Problem;       // for Usage: what is wrong with the arguments
 };
 
+// Options may stand before or after the folder; "--" ends them, so that a
+// folder may begin with "-".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
 std::string VersionMessage();
-// One line for a command line that is not taken: the problem, then the usage.
-std::string UsageMessage(const CommandLine& command_line);
+// One line for arguments the program does not take, saying what is wrong.
+std::string UsageMessage(const CommandLine& command);
 
-// The output of --check: one line per problem, or one saying there are none.
-std::string CheckReport(const std::vector<std::string>& problem_lines);
+// A path or an argument for a message: valid UTF-8 as it is, every control
+// character (C1 included) and every byte that is not part of a UTF-8 character
+// as '?'.
+std::string ShownPath(std::string_view path);
+
+// The line after the fatal screen when QUORVEN.CFG could not be opened: the
+// folder looked in (as ShownPath gives it) and how to name another.
+std::string MissingShopHint(std::string_view folder);
 
 }  // namespace quorven

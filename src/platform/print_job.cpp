@@ -13,7 +13,12 @@ std::string EncodeJob(std::string_view job, PrinterCharset charset, LineEnds end
   out.reserve(job.size());
   for (size_t at = 0; at < job.size();) {
     const size_t start = at;
-    const std::optional<char32_t> cp = NextUtf8(job, at);
+    char32_t character = 0;
+    std::optional<char32_t> cp;
+    if (DecodeUtf8(job, at, character))
+      cp = character;
+    else
+      ++at;
     if (cp == U'\r') {
       // The console's printer writes CR only as the start of a line end.
       if (ends == LineEnds::CrLf) out += '\r';

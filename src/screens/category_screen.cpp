@@ -2,6 +2,7 @@
 #include "screens/category_screen.h"
 
 #include "catalogue/item_line.h"
+#include "catalogue/shop_rules.h"
 #include "console/number_form.h"
 #include "screens/buy_item.h"
 #include "screens/command_bar.h"
@@ -35,7 +36,7 @@ void DrawTwoColumns(Run& run, int shown) {
     console.MoveCursor(row, column);
     WriteEntryNumber(run, k);
     console.SetTextColor(run.Catalogue.AccentColor);
-    console.WriteText(FormatTextField(22, run.ScreenItemNames[k]));
+    console.WriteText(FormatTextField(kShownNameLength - 2, run.ScreenItemNames[k]));
     console.SetTextColor(run.Catalogue.ForeColor);
     console.WriteText(run.ScreenItemPrices[k]);
     console.WriteLineEnd();
@@ -57,7 +58,7 @@ void DrawThreeColumns(Run& run, int shown) {
     console.MoveCursor(place.Row, place.Column);
     WriteEntryNumber(run, k);
     console.SetTextColor(run.Catalogue.AccentColor);
-    console.WriteText(FormatTextField(9, run.ScreenItemNames[k]) + " ");
+    console.WriteText(FormatTextField(kShownNameLengthInThreeColumns - 2, run.ScreenItemNames[k]) + " ");
     console.SetTextColor(run.Catalogue.ForeColor);
     console.WriteText(FormatTextField(6, run.ScreenItemPrices[k]));
   }

@@ -39,6 +39,13 @@ std::optional<Failure> StartUpFailure(const ShopFolder& shop) {
   return std::nullopt;
 }
 
+// Item lines of different names.
+std::vector<std::string> Items(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) lines.push_back("Rope " + std::to_string(i) + "=1");
+  return lines;
+}
+
 std::vector<std::string> Numbered(const std::string& prefix, int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) lines.push_back(prefix + std::to_string(i));
@@ -59,51 +66,163 @@ TEST(CheckShop, EveryProblemWithItsFileAndLine) {
                                   "FOLDER.DAT", "GEAR.DAT", std::string(256, 'N')});
   shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2", "Club", "Sling=1", "Net^x=2", "", "no equals after the end"});
   shop.Write("FOLDER.DAT/inside", "");
-  std::vector<std::string> gear = Numbered("Rope=", 51);
+  std::vector<std::string> gear = Items(51);
   gear.insert(gear.begin(), "Gear");
   gear[10] = "Pole=" + std::string(300, '1');
   shop.WriteLines("GEAR.DAT", gear);
   EXPECT_EQ(ProblemLines(shop), (std::vector<std::string>{
-                                    "QUORVEN.CFG:9: line longer than 255 characters",
-                                    "QUORVEN.CFG:1: text colour 16 is outside 0 to 15",
-                                    "QUORVEN.CFG:2: accent colour 40 is outside 0 to 31",
-                                    "WEAPONS.DAT:3: item line has no \"=\"",
-                                    "WEAPONS.DAT:5: item line has \"^\" before \"=\"",
-                                    "QUORVEN.CFG:5: empty file name",  // when its category is reached
-                                    "QUORVEN.CFG:6: MISSING.DAT: not found",
-                                    "QUORVEN.CFG:7: FOLDER.DAT: is a directory",
-                                    "GEAR.DAT:11: line longer than 255 characters",
-                                    "GEAR.DAT:52: more than 50 item lines",
+                                    "QUORVEN.CFG:9: error: line longer than 255 characters",
+                                    "QUORVEN.CFG:1: error: text colour 16 is outside 0 to 15",
+                                    "QUORVEN.CFG:2: error: accent colour 40 is outside 0 to 31",
+                                    "WEAPONS.DAT:3: error: item line has no \"=\"",
+                                    "WEAPONS.DAT:5: error: item line has \"^\" before \"=\"",
+                                    "QUORVEN.CFG:5: error: empty file name",  // when its category is reached
+                                    "QUORVEN.CFG:6: error: MISSING.DAT: not found",
+                                    "QUORVEN.CFG:7: error: FOLDER.DAT: is a directory",
+                                    "GEAR.DAT:11: error: line longer than 255 characters",
+                                    "GEAR.DAT:52: error: more than 50 item lines",
                                 }));
 }
 
 TEST(CheckShop, ConfigurationMissingOrWithoutCategories) {
   ShopFolder empty;
-  EXPECT_EQ(ProblemLines(empty), std::vector<std::string>{"QUORVEN.CFG: not found"});
+  EXPECT_EQ(ProblemLines(empty), std::vector<std::string>{"QUORVEN.CFG: error: not found"});
 
   ShopFolder header_only;
   header_only.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14", "NO FILES"});
   EXPECT_EQ(ProblemLines(header_only),
-            std::vector<std::string>{"QUORVEN.CFG: no category file (needs at least 4 lines)"});
+            std::vector<std::string>{"QUORVEN.CFG: error: no category file (needs at least 4 lines)"});
 
   ShopFolder two_lines;  // its end before line 3 is no second problem
   two_lines.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14"});
   EXPECT_EQ(ProblemLines(two_lines),
-            std::vector<std::string>{"QUORVEN.CFG: no category file (needs at least 4 lines)"});
+            std::vector<std::string>{"QUORVEN.CFG: error: no category file (needs at least 4 lines)"});
 
   ShopFolder too_many;
   std::vector<std::string> names = Numbered("CAT", 51);
   too_many.WriteConfig(names);
   for (const std::string& name : names) too_many.WriteLines(name, {name, "Rope=1"});
-  EXPECT_EQ(ProblemLines(too_many), std::vector<std::string>{"QUORVEN.CFG:54: more than 50 category files"});
+  EXPECT_EQ(ProblemLines(too_many), std::vector<std::string>{"QUORVEN.CFG:54: error: more than 50 category files"});
 }
 
-TEST(CheckShop, ControlCharactersOfTheFilesAreNotPrinted) {
-  EXPECT_EQ(ProblemLine(Problem{"A\x1b[2J.DAT", 3, "item line has no \"=\""}), "A?[2J.DAT:3: item line has no \"=\"");
+// The files' text is code page 437: it goes out as the glyphs the screen shows,
+// so that no byte of the files reaches the terminal as a control.
+TEST(CheckShop, FileTextIsPrintedAsItsGlyphsWithoutControls) {
+  EXPECT_EQ(ProblemLine(Problem{"A\x1b[2J.DAT", 3, "item line has no \"=\""}),
+            "A?[2J.DAT:3: error: item line has no \"=\"");
   EXPECT_EQ(ProblemLine(Problem{"\x9b"
-                                "2J\x82.DAT",
+                                "2J\x82.DAT\x7f",
                                 0, "not found"}),
-            "?2J?.DAT: not found");
+            "¢2Jé.DAT?: error: not found");
+  EXPECT_EQ(ProblemLine(Problem{"A.DAT", 2, "name \"Caf\x82\"", true}), "A.DAT:2: warning: name \"Café\"");
+}
+
+// Each warning as a small shop shows it: QUORVEN.CFG (the colours 10 and 14 and
+// A.DAT when not given) and A.DAT, and every line the checker lists for them.
+TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
+  std::vector<std::string> many = Items(39);  // three columns: names of 11
+  many.insert(many.begin(), "Many");
+  many[5] = "Rope 5, hemp=1";
+  const std::vector<std::string> standard = {"COLOUR=10", "ACCENT=14", "FILES", "A.DAT"};
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Config;  // empty: the standard one
+    std::string Items;                // the bytes of A.DAT
+    std::vector<std::string> Listed;
+  };
+  const Case cases[] = {
+      {"colours as written", {"COLOUR= 7", "ACCENT=07", "FILES", "A.DAT"}, "A\r\nRope=1\r\n", {}},
+      {"a colour field of 8 characters and text after 9",
+       {"COLOUR=7", "ACCENT=14 blinks not", "FILES", "A.DAT", "", "  "},  // blank last lines name nothing
+       "A\r\n",
+       {}},
+      {"no number in characters 8 and 9",
+       {"COLOUR = 11", "ACCENT=yellow", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour: characters 8 and 9 (\"= \") hold no number, so it is 0, black on the "
+        "black screen",
+        "QUORVEN.CFG:2: warning: accent colour: characters 8 and 9 (\"ye\") hold no number, so it is 0, black on the "
+        "black screen"}},
+      {"a number off its place",
+       {"COLOR=14", "ACCENT= 10", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour: the number \"14\" does not stand in characters 8 and 9 alone and is read "
+        "as 4",
+        "QUORVEN.CFG:2: warning: accent colour: the number \"10\" does not stand in characters 8 and 9 alone and is "
+        "read as 1"}},
+      {"black on black",
+       {"COLOUR=00", "ACCENT=16", "FILES", "A.DAT"},
+       "A\r\n",
+       {"QUORVEN.CFG:1: warning: text colour 0 is black on the black screen",
+        "QUORVEN.CFG:2: warning: accent colour 16 is black on the black screen"}},
+      {"a comma in a line of QUORVEN.CFG moves the names",
+       {"COLOUR=10", "ACCENT=14", "FILES, ONE A LINE", "A.DAT"},
+       "",
+       {"QUORVEN.CFG:3: warning: comma in the line: the field ends at it and the rest of the line counts as the next "
+        "field",
+        "QUORVEN.CFG:3: error: ONE A LINE: not found"}},
+      {"titles", {}, std::string(32, 'T') + "\r\n", {}},
+      {"a title over \"MONEY:\"",
+       {},
+       std::string(33, 'T') + "\r\n",
+       {"A.DAT:1: warning: title is 33 characters long; past 32 it covers \"MONEY:\""}},
+      {"an empty title",
+       {},
+       "\r\nRope=1\r\n",
+       {"A.DAT:1: warning: empty title: the main menu lists no category from "
+        "this one on"}},
+      {"a comma in the title",
+       {},
+       "Tools,Hammer=1\r\nNail=.01\r\n",
+       {"A.DAT:1: warning: title ends at a comma: the rest of the line, \"Hammer=1\", is item line 1"}},
+      {"names the screen cuts, and names that look the same",
+       {},
+       "A\r\n" + std::string(24, 'n') + "=1\r\n" + std::string(25, 'N') + "=1\r\nRope=1\r\nRope  =2\r\n" +
+           std::string(24, 'N') + "x=1\r\n",
+       {"A.DAT:3: warning: name is 25 characters long; the screen shows 24: \"" + std::string(24, 'N') + "\"",
+        "A.DAT:5: warning: name shows as \"Rope\" on the screen, as on line 4",
+        "A.DAT:6: warning: name is 25 characters long; the screen shows 24: \"" + std::string(24, 'N') + "\"",
+        "A.DAT:6: warning: name shows as \"" + std::string(24, 'N') + "\" on the screen, as on line 3"}},
+      {"names in three columns",
+       {},
+       [&] {
+         std::string bytes;
+         for (const std::string& line : many) bytes += line + "\r\n";
+         return bytes;
+       }(),
+       {"A.DAT:6: warning: name is 12 characters long; the screen shows 11: \"Rope 5, hem\""}},
+      {"prices",
+       {},
+       "A\r\nClub=0\r\nOil=1.5\r\nSack=\r\nBag=^x\r\nRope=one\r\nNail = .5\r\nRefund=-5\r\nDart=-.5\r\n\r\nGem=x\r\n",
+       {"A.DAT:4: warning: no price: the item costs 0", "A.DAT:5: warning: no price: the item costs 0",
+        "A.DAT:6: warning: price \"one\" has no number in front: the item costs 0",
+        "A.DAT:7: warning: price \" .5\" is read as \"0 .5\": the item costs 0",
+        "A.DAT:8: warning: price \"-5\" is negative: buying the item adds money",
+        "A.DAT:9: warning: price \"-.5\" is read as \"0-.5\": the item costs 0"}},
+      {"stand-ins in the lines that are shown",
+       {},
+       "Arms \xE2\x80\x94 Blades\r\nSword \xE2\x80\x9Clong\xE2\x80\x9D=15\r\nCaf\xC3\xA9 au lait=1\r\n\r\n\xE2\x80\x94",
+       {"A.DAT:1: warning: U+2014 is not in code page 437 and shows as \"-\"",
+        "A.DAT:2: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page 437 and "
+        "shows as \"\"\""}},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteLines("QUORVEN.CFG", c.Config.empty() ? standard : c.Config);
+    shop.Write("A.DAT", c.Items);
+    EXPECT_EQ(ProblemLines(shop), c.Listed) << c.Name;
+  }
+}
+
+TEST(CheckShop, ReportEndsWithTheCountsAndWarningsAloneAreNoErrors) {
+  EXPECT_EQ(CheckReport({}), "quorven: no problems found\n");
+  EXPECT_EQ(
+      CheckReport({Problem{"A.DAT", 3, "item line has no \"=\""},
+                   Problem{"A.DAT", 4, "no price: the item costs 0", true}, Problem{"QUORVEN.CFG", 0, "not found"}}),
+      "A.DAT:3: error: item line has no \"=\"\nA.DAT:4: warning: no price: the item costs 0\n"
+      "QUORVEN.CFG: error: not found\nquorven: 2 errors, 1 warning\n");
+  EXPECT_EQ(CheckReport({Problem{"A.DAT", 4, "no price: the item costs 0", true}}),
+            "A.DAT:4: warning: no price: the item costs 0\nquorven: 0 errors, 1 warning\n");
 }
 
 // Start-up stops at the first problem the checker lists, and the checker lists
@@ -123,47 +242,48 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
          s.WriteLines("A.DAT", {"A", "Torch", long_line, "Club", "", "never offered"});
        },
        FailureKind::CatalogueFormat,
-       {"A.DAT:3: line longer than 255 characters", "A.DAT:2: item line has no \"=\"",
-        "A.DAT:4: item line has no \"=\""}},
+       {"A.DAT:3: error: line longer than 255 characters", "A.DAT:2: error: item line has no \"=\"",
+        "A.DAT:4: error: item line has no \"=\""}},
       {"a 51st line is told before the offered items",
        [](const ShopFolder& s) {
          s.WriteConfig({"A.DAT"});
-         std::vector<std::string> lines = Numbered("Rope=", 51);
+         std::vector<std::string> lines = Items(51);
          lines[0] = "Net^x=2";
          lines.insert(lines.begin(), "A");
          s.WriteLines("A.DAT", lines);
        },
        FailureKind::CatalogueFormat,
-       {"A.DAT:52: more than 50 item lines", "A.DAT:2: item line has \"^\" before \"=\""}},
+       {"A.DAT:52: error: more than 50 item lines", "A.DAT:2: error: item line has \"^\" before \"=\""}},
       {"an empty name is refused when its category is reached",
        [](const ShopFolder& s) {
          s.WriteConfig({"A.DAT", "", "LOST.DAT"});
          s.WriteLines("A.DAT", {"A", "Torch"});
        },
        FailureKind::CatalogueFormat,
-       {"A.DAT:2: item line has no \"=\"", "QUORVEN.CFG:5: empty file name", "QUORVEN.CFG:6: LOST.DAT: not found"}},
+       {"A.DAT:2: error: item line has no \"=\"", "QUORVEN.CFG:5: error: empty file name",
+        "QUORVEN.CFG:6: error: LOST.DAT: not found"}},
       {"a missing file is told on the line naming it",
        [](const ShopFolder& s) {
          s.WriteConfig({"LOST.DAT", "A.DAT"});
          s.WriteLines("A.DAT", {"A", "Torch"});
        },
        FailureKind::FileNotFound,
-       {"QUORVEN.CFG:4: LOST.DAT: not found", "A.DAT:2: item line has no \"=\""}},
+       {"QUORVEN.CFG:4: error: LOST.DAT: not found", "A.DAT:2: error: item line has no \"=\""}},
       {"a name too long is told once, and the reading goes on",
        [](const ShopFolder& s) {
          s.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14", "x", "\"" + std::string(200, 'q'),
                                       std::string(100, 'r') + "\"", "LOST.DAT"});
        },
        FailureKind::CatalogueFormat,
-       {"QUORVEN.CFG:4: field longer than 255 characters", "QUORVEN.CFG: file ends before category file name 3",
-        "QUORVEN.CFG:6: LOST.DAT: not found"}},
+       {"QUORVEN.CFG:4: error: field longer than 255 characters",
+        "QUORVEN.CFG: error: file ends before category file name 3", "QUORVEN.CFG:6: error: LOST.DAT: not found"}},
       {"the end of the file is looked for before line 3, not before a colour",
        [](const ShopFolder& s) {
          s.Write("QUORVEN.CFG", "\"COLOUR=10\r\nACCENT=40\r\nx\r\nA.DAT\r\n");
          s.WriteLines("A.DAT", {"A"});
        },
        FailureKind::CatalogueFormat,
-       {"QUORVEN.CFG: file ends before line 3"}},
+       {"QUORVEN.CFG: error: file ends before line 3"}},
       {"categories past the 50th are still read",
        [](const ShopFolder& s) {
          std::vector<std::string> names(51, "A.DAT");
@@ -172,7 +292,7 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
          s.WriteLines("A.DAT", {"A"});
        },
        FailureKind::CatalogueFormat,
-       {"QUORVEN.CFG:54: more than 50 category files", "QUORVEN.CFG:55: LOST.DAT: not found"}},
+       {"QUORVEN.CFG:54: error: more than 50 category files", "QUORVEN.CFG:55: error: LOST.DAT: not found"}},
   };
   for (const Case& c : cases) {
     ShopFolder shop;
@@ -184,8 +304,9 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
     EXPECT_EQ(failure->Kind, c.Kind) << c.Name;
     // A file that cannot be found or read is named on its own at start-up.
     std::string first = ProblemLine(Problem{failure->File, failure->Line, failure->Reason});
+    std::string named = first.substr(0, first.find(": error: ")) + ": " + failure->Reason;
     ASSERT_FALSE(listed.empty()) << c.Name;
-    EXPECT_TRUE(listed.front() == first || listed.front().ends_with(": " + first))
+    EXPECT_TRUE(listed.front() == first || listed.front().ends_with(": error: " + named))
         << c.Name << ": " << listed.front() << " / " << first;
   }
 }
@@ -244,6 +365,7 @@ TEST(CheckShop, SameVerdictAsTheLoader) {
     ShopFolder shop;
     c.Write(shop);
     std::vector<Problem> problems = CheckShop(shop.Path());
+    std::erase_if(problems, [](const Problem& problem) { return problem.Warning; });
     FakeHost host;
     quorven::Run run(host);
     run.ShopFolder = shop.Path();

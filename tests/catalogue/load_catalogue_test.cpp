@@ -142,6 +142,54 @@ TEST(LoadCatalogue, EdgesOfTheFiles) {
   EXPECT_EQ(Items(c, 8), Expected({}));
 }
 
+// A shop written today: QUORVEN.CFG with a byte order mark, names and text in
+// UTF-8 (the file on disk named in UTF-8 too), blank lines at its end.
+TEST(LoadCatalogue, Utf8FilesAreStoredAsCodePage437) {
+  ShopFolder shop;
+  shop.Write("QUORVEN.CFG",
+             "\xEF\xBB\xBF"
+             "COLOUR=10\r\nACCENT=14\nFILES\nCaf\xC3\xA9.DAT\nARMS.DAT\n\n  \n");
+  shop.Write("Caf\xC3\xA9.DAT",
+             "\xEF\xBB\xBF"
+             "Caf\xC3\xA9 \xE2\x80\x94 Tea\nCr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+             "e=\xC2\xBD\n");
+  shop.Write("ARMS.DAT",
+             "\x90p\x82"
+             "es\r\nDague=2\r\n");  // code page 437, as DOS wrote it
+  Catalogue catalogue = Load(shop);
+  EXPECT_EQ(catalogue.ForeColor, 10);
+  EXPECT_EQ(catalogue.AccentColor, 14);
+  ASSERT_EQ(catalogue.CategoryCount, 2);
+  EXPECT_EQ(catalogue.CategoryFiles[1], "Caf\x82.DAT");  // as the screen would name it
+  EXPECT_EQ(catalogue.CategoryNames[1], "Caf\x82 - Tea");
+  EXPECT_EQ(catalogue.Item(1, 1),
+            "Cr\x8Ame br\x96l\x82"
+            "e=\xAB");
+  EXPECT_EQ(catalogue.CategoryNames[2],
+            "\x90p\x82"
+            "es");
+  EXPECT_EQ(catalogue.Item(2, 1), "Dague=2");
+}
+
+TEST(LoadCatalogue, BlankLinesEndingQuorvenCfgNameNoCategory) {
+  struct Case {
+    std::string config;
+    int categories;
+  } cases[] = {
+      {"C=10\r\nA=14\r\nx\r\nA.DAT\r\n", 1},
+      {"C=10\r\nA=14\r\nx\r\nA.DAT\r\n\r\n", 1},
+      {"C=10\r\nA=14\r\nx\r\nA.DAT\n\n\n", 1},
+      {"C=10\r\nA=14\r\nx\r\nA.DAT\r\n   \r\n\r\n", 1},
+      {"C=10\r\nA=14\r\nx\r\nA.DAT\r\nA.DAT\r\n\r\n\x1A", 2},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.Write("QUORVEN.CFG", c.config);
+    shop.WriteLines("A.DAT", {"A", "Rope=1"});
+    EXPECT_EQ(Load(shop).CategoryCount, c.categories) << ::testing::PrintToString(c.config);
+  }
+}
+
 TEST(LoadCatalogue, HoldsFiftyCategoriesOfFiftyItemsOfFullLength) {
   ShopFolder shop;
   std::vector<std::string> files;
@@ -265,8 +313,8 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
        "QUORVEN.CFG",
        0,
        "file ends before category file name 2"},
-      {"empty last line",
-       {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", ""},
+      {"blank line before a name",
+       {"COLOUR=15", "ACCENT=14", "x", "ITEMS.DAT", "", "ITEMS.DAT", ""},
        "T\r\n",
        FailureKind::BadFileName,
        "QUORVEN.CFG",

@@ -1,7 +1,11 @@
-// The code page 437 glyph table.
+// The code page 437 glyph table, the way back from a glyph to its code, and
+// the UTF-8 forms of glyphs.
 #include "console/cp437.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace quorven {
 namespace {
@@ -24,9 +28,48 @@ TEST(Cp437, NoControlCodeSurvivesConversion) {
 }
 
 TEST(Cp437, EveryGlyphLeadsBackToItsCode) {
-  for (int code = 1; code < 256; ++code) EXPECT_EQ(Cp437Code(Cp437Glyph(static_cast<unsigned char>(code))), code);
-  EXPECT_EQ(Cp437Code(U' '), 0x20);               // not 0x00, which shows a blank too
-  EXPECT_EQ(Cp437Code(U'\u20AC'), std::nullopt);  // the euro sign is not in the code page
+  for (int code = 1; code < 256; ++code) {
+    if (code == 0x20) continue;
+    std::optional<unsigned char> back = Cp437Code(Cp437Glyph(static_cast<unsigned char>(code)));
+    ASSERT_TRUE(back) << code;
+    EXPECT_EQ(*back, code);
+  }
+  EXPECT_EQ(Cp437Code(U' '), 0x20);  // never the blank that code 0 shows
+  EXPECT_EQ(Cp437Code(U'\r'), '\r');
+  for (char32_t missing : {U'\u00C0', U'\u2014', U'\u20AC', U'\U0001F600', U'\uFEFF'})
+    EXPECT_FALSE(Cp437Code(missing)) << static_cast<unsigned>(missing);
+}
+
+TEST(Utf8, DecodesWellFormedCharactersOnly) {
+  struct Case {
+    std::string bytes;
+    bool decoded;
+    char32_t character;
+    size_t length;
+  } cases[] = {
+      {"A", true, U'A', 1},
+      {"\xC3\xA9", true, U'\u00E9', 2},
+      {"\xE2\x94\x80", true, U'\u2500', 3},
+      {"\xF0\x9F\x98\x80", true, U'\U0001F600', 4},
+      {"\xF4\x8F\xBF\xBF", true, U'\U0010FFFF', 4},
+      {"\x82", false, 0, 0},              // a continuation byte alone, as code page 437 writes é
+      {"\xC3", false, 0, 0},              // cut short
+      {"\xC3(", false, 0, 0},             // no continuation byte
+      {"\xC0\xAF", false, 0, 0},          // overlong
+      {"\xE0\x80\xAF", false, 0, 0},      // overlong
+      {"\xED\xA0\x80", false, 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", false, 0, 0},  // beyond U+10FFFF
+      {"\xFF", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    size_t position = 0;
+    char32_t character = 0;
+    EXPECT_EQ(DecodeUtf8(c.bytes, position, character), c.decoded) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(position, c.length) << ::testing::PrintToString(c.bytes);
+    if (c.decoded) {
+      EXPECT_EQ(character, c.character) << ::testing::PrintToString(c.bytes);
+    }
+  }
 }
 
 TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {
@@ -38,7 +81,7 @@ TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {
       // Control characters keep their number, so their pictures show.
       {"a\tb\x1b[2J\x7f", "a\tb\x1b[2J\x7f"},
       // No glyph in the code page, a stray continuation byte, a cut-off
-      // character, an overlong form and a surrogate: one '?' each.
+      // character, an overlong form and a surrogate: a '?' for each byte read.
       {"\xe2\x82\xac|\x80|\xe2\x94|\xc0\xaf|\xed\xa0\x80", "?|?|??|??|???"},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;

@@ -64,7 +64,7 @@ TEST(ProgramArguments, HelpAndVersionOnStandardOutput) {
   TempFolder empty;  // no shop: neither needs one
   Outcome help = RunProgram({"--help"}, empty.Path());
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: quorven [--check | --help | --version]\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Out.rfind("Usage: quorven [FOLDER]\n  or:  quorven --check [FOLDER]\n", 0), 0u) << help.Out;
   EXPECT_NE(help.Out.find("--check"), std::string::npos);
   EXPECT_EQ(help.Err, "");
   EXPECT_EQ(help.Out.find('\x1b'), std::string::npos);
@@ -73,12 +73,15 @@ TEST(ProgramArguments, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.substr(0, version.Out.find('\n')), "quorven 1.01");
   EXPECT_EQ(version.Err, "");
+
+  EXPECT_EQ(RunProgram({"-h"}, empty.Path()).Out, help.Out);
+  EXPECT_EQ(RunProgram({"-V"}, empty.Path()).Out, version.Out);
 }
 
 TEST(ProgramArguments, OtherArgumentsGetOneUsageLineAndStatus2) {
   TempFolder empty;
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"-h"}, {"shop"}, {"--help", "--version"}, {"--check", "x"}}) {
+       std::vector<std::vector<std::string>>{{"-x"}, {"a", "b"}, {"--help", "--version"}, {"--check", "-V"}}) {
     Outcome outcome = RunProgram(arguments, empty.Path());
     EXPECT_EQ(outcome.Status, 2) << arguments[0];
     EXPECT_EQ(outcome.Out, "");
@@ -104,16 +107,17 @@ TEST(ProgramArguments, CheckListsEveryProblemAndExitsWith1) {
   Outcome outcome = RunProgram({"--check"}, shop.Path());
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Out,
-            "QUORVEN.CFG:2: accent colour 44 is outside 0 to 31\n"
-            "WEAPONS.DAT:3: item line has no \"=\"\n"
-            "WEAPONS.DAT:4: item line has \"^\" before \"=\"\n"
-            "QUORVEN.CFG:5: LOST.DAT: not found\n");
+            "QUORVEN.CFG:2: error: accent colour 44 is outside 0 to 31\n"
+            "WEAPONS.DAT:3: error: item line has no \"=\"\n"
+            "WEAPONS.DAT:4: error: item line has \"^\" before \"=\"\n"
+            "QUORVEN.CFG:5: error: LOST.DAT: not found\n"
+            "quorven: 4 errors, 0 warnings\n");
   EXPECT_EQ(outcome.Err, "");
 
   TempFolder nothing;
   Outcome missing = RunProgram({"--check"}, nothing.Path());
   EXPECT_EQ(missing.Status, 1);
-  EXPECT_EQ(missing.Out, "QUORVEN.CFG: not found\n");
+  EXPECT_EQ(missing.Out, "QUORVEN.CFG: error: not found\nquorven: 1 error, 0 warnings\n");
 }
 
 TEST(ProgramArguments, CheckPassesTheSoundSampleShop) {

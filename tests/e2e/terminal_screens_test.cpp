@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
@@ -112,34 +113,18 @@ TEST(FatalMessageOnTerminal, MissingConfigurationFile) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_FALSE(session.AltScreen());
-  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
- 1|Cannot Find QUORVEN.CFG!
- 2|‸
- 3|
- 4|
- 5|
- 6|
- 7|
- 8|
- 9|
-10|
-11|
-12|
-13|
-14|
-15|
-16|
-17|
-18|
-19|
-20|
-21|
-22|
-23|
-24|
-25|
-)",
-                            {{'.', Look{.Fore = 7}}}));
+  // Once the terminal is restored, standard error's hint follows on the next rows.
+  const std::string hint = "quorven: cannot open QUORVEN.CFG in " + std::filesystem::canonical(empty.Path()).string() +
+                           "; name the shop's folder: quorven FOLDER";
+  auto line = [](int row, const std::string& text) {
+    return (row < 10 ? " " : "") + std::to_string(row) + "|" + text + "\n";
+  };
+  std::string expected = "\n" + line(1, "Cannot Find QUORVEN.CFG!");
+  int row = 2;
+  for (size_t start = 0; start < hint.size(); start += 80) expected += line(row++, hint.substr(start, 80));
+  expected += line(row, "‸");
+  while (++row <= 25) expected += line(row, "");
+  EXPECT_TRUE(ScreenMatches(GridOf(session), expected, {{'.', Look{.Fore = 7}}}));
   EXPECT_EQ(session.Bells(), 1);
 }
 

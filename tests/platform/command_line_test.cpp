@@ -1,4 +1,5 @@
-// The command line's answers.
+// The command line's answers: the action and shop folder it names, the usage
+// line for what it refuses, and paths made safe to print.
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +7,62 @@
 namespace quorven {
 namespace {
 
-TEST(CommandLine, KnownArgumentsAndEverythingElse) {
-  EXPECT_EQ(ParseCommandLine({}).Action, CommandAction::RunShop);
-  EXPECT_EQ(ParseCommandLine({"--help"}).Action, CommandAction::Help);
-  EXPECT_EQ(ParseCommandLine({"--version"}).Action, CommandAction::Version);
-  EXPECT_EQ(ParseCommandLine({"--check"}).Action, CommandAction::Check);
-  for (auto args : std::vector<std::vector<std::string>>{{"-h"}, {"shop"}, {"--help", "--version"}, {""}})
-    EXPECT_EQ(ParseCommandLine(args).Action, CommandAction::Usage) << args[0];
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, ActionsAndTheShopFolder) {
+  struct Case {
+    Arguments arguments;
+    CommandAction action;
+    std::string folder;
+  } cases[] = {
+      {{}, CommandAction::RunShop, "."},
+      {{"shops/inn"}, CommandAction::RunShop, "shops/inn"},
+      {{"--check"}, CommandAction::Check, "."},
+      {{"--check", "shops/inn"}, CommandAction::Check, "shops/inn"},
+      {{"shops/inn", "--check"}, CommandAction::Check, "shops/inn"},
+      {{"--", "-odd"}, CommandAction::RunShop, "-odd"},
+      {{"--check", "--", "--help"}, CommandAction::Check, "--help"},
+      {{"-"}, CommandAction::RunShop, "-"},
+      {{"--help"}, CommandAction::Help, "."},
+      {{"-h"}, CommandAction::Help, "."},
+      {{"--version"}, CommandAction::Version, "."},
+      {{"-V"}, CommandAction::Version, "."},
+  };
+  for (const Case& c : cases) {
+    CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.Action, c.action) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(command.Folder, c.folder) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(CommandLine, RefusedArgumentsGetOneUsageLineSayingWhy) {
+  const std::string usage =
+      "; usage: quorven [--printer=DEST | --print-to=FILE] [--printer-charset=cp437] [FOLDER] | --check [FOLDER] | "
+      "--help | --version\n";
+  struct Case {
+    Arguments arguments;
+    std::string message;
+  } cases[] = {
+      {{"-x"}, "quorven: unrecognized argument '-x'"},
+      {{"--check", "--\x1b[2J\xC2\x9B"}, "quorven: unrecognized argument '--?[2J?'"},
+      {{"--help", "--version"}, "quorven: '--version' takes no other argument"},
+      {{"-h", "shop"}, "quorven: '-h' takes no other argument"},
+      {{"--check", "-V"}, "quorven: '-V' takes no other argument"},
+      {{"a", "b"}, "quorven: one shop folder at most"},
+      {{""}, "quorven: empty folder name"},
+      {{"--printer"}, "quorven: --printer needs a value: --printer=DEST"},
+      {{"--print-to=", "shop"}, "quorven: --print-to needs a value: --print-to=FILE"},
+      {{"--printer=a", "--printer=b"}, "quorven: --printer is given twice"},
+      {{"--printer-charset=latin1\x07"}, "quorven: --printer-charset takes cp437 or utf-8, not 'latin1?'"},
+      {{"--print-to=f", "--printer=a"}, "quorven: --printer and --print-to exclude each other"},
+      {{"--check", "--printer=a"}, "quorven: '--check' prints nothing"},
+      {{"--printer=a", "--help"}, "quorven: '--help' takes no other argument"},
+  };
+  for (const Case& c : cases) {
+    CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.Action, CommandAction::Usage) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(UsageMessage(command), c.message + usage);
+  }
 }
 
 TEST(CommandLine, PrintingOptionsSayWhereTheReportGoes) {
@@ -21,8 +71,9 @@ TEST(CommandLine, PrintingOptionsSayWhereTheReportGoes) {
   EXPECT_EQ(plain.Printing.PrintTo, "");
   EXPECT_EQ(plain.Printing.Charset, PrinterCharset::Utf8);
 
-  const CommandLine printer = ParseCommandLine({"--printer=laser/draft", "--printer-charset=cp437"});
+  const CommandLine printer = ParseCommandLine({"--printer=laser/draft", "shops/inn", "--printer-charset=cp437"});
   ASSERT_EQ(printer.Action, CommandAction::RunShop) << printer.Problem;
+  EXPECT_EQ(printer.Folder, "shops/inn");
   EXPECT_EQ(printer.Printing.Destination, "laser/draft");
   EXPECT_EQ(printer.Printing.Charset, PrinterCharset::Cp437);
 
@@ -30,37 +81,23 @@ TEST(CommandLine, PrintingOptionsSayWhereTheReportGoes) {
   ASSERT_EQ(file.Action, CommandAction::RunShop) << file.Problem;
   EXPECT_EQ(file.Printing.PrintTo, "out/reports.txt");
   EXPECT_EQ(file.Printing.Charset, PrinterCharset::Utf8);
+
+  // After "--" it is a folder's name like any other.
+  const CommandLine folder = ParseCommandLine({"--", "--printer=x"});
+  EXPECT_EQ(folder.Folder, "--printer=x");
+  EXPECT_EQ(folder.Printing.Destination, "");
 }
 
-TEST(CommandLine, UsageMessagesSayWhatIsWrongWithoutControlBytes) {
-  const std::string usage =
-      "; usage: quorven [--check | --help | --version] or quorven [--printer=DEST | --print-to=FILE] "
-      "[--printer-charset=cp437]\n";
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string problem;
-  } cases[] = {
-      {{"--check", "\x1b[2Jx"}, "--check takes no other argument"},
-      {{"\x1b[2Jx", "--check"}, "unrecognized argument '?[2Jx'"},
-      {{"--help", "--version"}, "--help takes no other argument"},
-      {{"--printer-charset=cp437", "--check"}, "--check takes no other argument"},
-      {{"--printer"}, "--printer needs a value: --printer=DEST"},
-      {{"--print-to="}, "--print-to needs a value: --print-to=FILE"},
-      {{"--printer=a", "--printer=b"}, "--printer is given twice"},
-      {{"--printer-charset=latin1\x07"}, "--printer-charset takes cp437 or utf-8, not 'latin1?'"},
-      {{"--print-to=f", "--printer=a"}, "--printer and --print-to exclude each other"},
-  };
-  for (const Case& c : cases) {
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.Action, CommandAction::Usage) << c.problem;
-    EXPECT_EQ(UsageMessage(line), "quorven: " + c.problem + usage);
-  }
-}
-
-TEST(CommandLine, CheckReportListsEveryProblemOrSaysThereAreNone) {
-  EXPECT_EQ(CheckReport({}), "quorven: no problems found\n");
-  EXPECT_EQ(CheckReport({"A.DAT:3: item line has no \"=\"", "QUORVEN.CFG:5: empty file name"}),
-            "A.DAT:3: item line has no \"=\"\nQUORVEN.CFG:5: empty file name\n");
+TEST(CommandLine, PathsArePrintedWithoutControlsOrBrokenUtf8) {
+  EXPECT_EQ(ShownPath("/home/ana/Café shop"), "/home/ana/Café shop");
+  EXPECT_EQ(ShownPath("a\x1b[2J\x9b"
+                      "b\xC3"),
+            "a?[2J?b?");
+  EXPECT_EQ(ShownPath("a\xC2\x9B"
+                      "b"),
+            "a?b");  // a C1 control, well-formed
+  EXPECT_EQ(MissingShopHint("/srv/sh\nop"),
+            "quorven: cannot open QUORVEN.CFG in /srv/sh?op; name the shop's folder: quorven FOLDER\n");
 }
 
 }  // namespace

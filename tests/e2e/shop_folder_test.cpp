@@ -1,0 +1,137 @@
+// The shop named by its folder on the real program's command line: a shop in
+// UTF-8 run from elsewhere, the hint after a missing QUORVEN.CFG, a folder that
+// is not there, and --check on a folder with warnings.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/screen_grid.h"
+#include "support/terminal/terminal_grid.h"
+#include "support/terminal/terminal_session.h"
+
+namespace quorven::e2e {
+namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
+using testing::Look;
+using testing::Looks;
+
+// The command's standard output and its exit status (-1 when it did not exit).
+std::pair<std::string, int> Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {out, -1};
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  int status = pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A shop written today: UTF-8 with a byte order mark on QUORVEN.CFG, LF line
+// ends and a blank last line; a category file named in UTF-8.
+void WriteCafeShop(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    FILE* file = std::fopen((folder / name).c_str(), "wb");
+    ASSERT_NE(file, nullptr) << name;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  };
+  write("QUORVEN.CFG",
+        "\xEF\xBB\xBF"
+        "COLOUR=14\nACCENT=11\nFILES\nCafé.dat\n\n");
+  write("Café.dat", "Café — Salon\nCrème brûlée=2\nThé, ½ pot=.5\n");
+}
+
+TEST(ShopFolder, AUtf8ShopNamedByItsFolderShowsItsLetters) {
+  TempFolder place;
+  const std::filesystem::path shop = place.Path() / "shops" / "café";
+  WriteCafeShop(shop);
+  // Started from another folder, with the shop's folder named relative to it.
+  TerminalSession session(SessionOptions().In(place.Path()).Run({terminal::RealProgram(), "shops/café"}));
+  const Looks looks = {{'f', Look{.Fore = 14}}, {'a', Look{.Fore = 11}}, {'b', Look{.Fore = 0, .Back = 6}}};
+  ASSERT_TRUE(ToMainMenu(session, "100"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 3|         {f: 1 - }{a:Café - Salon}
+ 4|
+)",
+                            looks));
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 2, "MENU:"));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1| {f:MENU:} {a:Café - Salon}                    {f:MONEY:} {a:100.000}
+ 2|{f:───────────────────────────────────────────────────────────────────────────────}
+ 3|    {f: 1 - }{a:Crème brûlée            }{f:2}
+ 4|    {f: 2 - }{a:Thé, ½ pot              }{f:0.5}
+ 5|
+21|
+22|{f:───────────────────────────────────────────────────────────────────────────────}
+23|                               {f:INPUT SELECTION:} ‸
+24|
+25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu}
+)",
+                            looks));
+  session.Type("2\r2\r");  // two pots at 0.5 gold pieces each
+  ASSERT_TRUE(session.WaitForText(1, 47, " 99.000"));
+}
+
+TEST(ShopFolder, WithoutQuorvenCfgTheHintNamesTheFolderLookedIn) {
+  TempFolder place;
+  std::filesystem::create_directories(place.Path() / "empty");
+  TerminalSession session(SessionOptions().In(place.Path()).Run({terminal::RealProgram(), "empty"}));
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_TRUE(session.RowIs(1, "Cannot Find QUORVEN.CFG!"));
+  const std::string hint = "quorven: cannot open QUORVEN.CFG in " +
+                           std::filesystem::canonical(place.Path() / "empty").string() +
+                           "; name the shop's folder: quorven FOLDER";
+  std::string shown = session.RowText(2) + session.RowText(3);
+  EXPECT_EQ(shown.substr(0, hint.size()), hint) << session.ScreenDump();
+  EXPECT_EQ(session.Bells(), 1);
+}
+
+TEST(ShopFolder, AFolderThatIsNotThereIsToldWithoutTakingTheTerminal) {
+  TempFolder place;
+  place.WriteFile("FILE", "x");
+  for (const char* folder : {"lost", "FILE"}) {
+    TerminalSession session(SessionOptions().In(place.Path()).Run({terminal::RealProgram(), folder}));
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 1);
+    const std::string reason = std::string(folder) == "lost" ? "No such file or directory" : "Not a directory";
+    EXPECT_TRUE(session.RowIs(1, "quorven: " + std::string(folder) + ": " + reason)) << session.ScreenDump();
+    EXPECT_EQ(session.Bells(), 0);
+    EXPECT_EQ(session.CursorRow(), 2);
+  }
+}
+
+TEST(ShopFolder, CheckNamesTheFolderAndWarningsAloneGiveStatus0) {
+  TempFolder place;
+  WriteCafeShop(place.Path() / "café");
+  std::filesystem::path file = place.Path() / "café" / "Café.dat";
+  FILE* items = std::fopen(file.c_str(), "ab");
+  ASSERT_NE(items, nullptr);
+  std::fputs("Thé “noir”= .5\n", items);
+  std::fclose(items);
+  // The folder named relative to the working folder, before the option.
+  auto [report, status] =
+      Capture("cd '" + place.Path().string() + "' && '" + terminal::RealProgram() + "' café --check 2>&1");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report,
+            "Café.dat:1: warning: U+2014 is not in code page 437 and shows as \"-\"\n"
+            "Café.dat:4: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page 437 "
+            "and shows as \"\"\"\n"
+            "Café.dat:4: warning: price \" .5\" is read as \"0 .5\": the item costs 0\n"
+            "quorven: 0 errors, 3 warnings\n");
+}
+
+}  // namespace
+}  // namespace quorven::e2e
