@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUORVEN_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The printed report goes to the spooler through lp.
+# The printed report goes through libcups (a Depends found by dpkg-shlibdeps);
+# lpstat lists the destinations --printer may name.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -66,7 +66,7 @@ std::string FullPath(const std::string& folder) {
   return error ? folder : full.string();
 }
 
-int RunShop(const std::string& folder) {
+int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
   // Keys come from the terminal alone: from a file or a pipe the key wait would
   // find the end of its input at once, again and again.
   if (!isatty(STDIN_FILENO)) {
@@ -75,7 +75,7 @@ int RunShop(const std::string& folder) {
   }
   if (!IsFolder(folder)) return 1;
   try {
-    quorven::TerminalHost host;
+    quorven::TerminalHost host(printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
     host.Show(run.Console);
@@ -115,5 +115,5 @@ int main(int argc, char** argv) {
     case quorven::CommandAction::RunShop:
       break;
   }
-  return RunShop(command.Folder);
+  return RunShop(command.Folder, command.Printing);
 }

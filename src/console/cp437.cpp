@@ -129,4 +129,18 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Cp437FromUtf8(std::string_view text) {
+  std::string out;
+  for (size_t position = 0; position < text.size();) {
+    char32_t character = 0;
+    std::optional<unsigned char> code;
+    if (DecodeUtf8(text, position, character))
+      code = Cp437Code(character);
+    else
+      ++position;
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
 }  // namespace quorven

@@ -30,4 +30,10 @@ void AppendUtf8(std::string& out, char32_t cp);
 // A code page 437 text as UTF-8, every byte through the glyph table.
 std::string Cp437ToUtf8(std::string_view text);
 
+// Text from outside (UTF-8) as code page 437, to be shown glyph by glyph: each
+// character as the code that shows it (a control character as the code of its
+// number, so its picture shows), anything else, and each byte that is not
+// UTF-8, as '?'.
+std::string Cp437FromUtf8(std::string_view text);
+
 }  // namespace quorven

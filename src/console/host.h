@@ -4,13 +4,23 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace quorven {
 
 // Message pauses, in the proportion of their idle counts.
 enum class PauseLength : int { Short = 100, Medium = 500, Long = 1000 };
 
-enum class PrintResult { Accepted, TimeOut };
+// What became of a print job: taken whole, or not taken at all, with the print
+// system's reason in its own words (UTF-8).
+struct PrintResult {
+  bool Taken = true;
+  std::string Reason;
+
+  static PrintResult Accepted() { return {}; }
+  static PrintResult TimeOut(std::string reason) { return {false, std::move(reason)}; }
+  bool operator==(const PrintResult&) const = default;
+};
 
 class Host {
  public:
@@ -22,7 +32,8 @@ class Host {
   // An idle pause; keys typed meanwhile stay queued.
   virtual void Pause(PauseLength length) = 0;
   virtual void Bell() = 0;
-  // Hands one whole print job (UTF-8, CR LF line ends) to the spooler.
+  // Hands one whole print job (UTF-8, CR LF line ends) to the print system;
+  // returns within its deadline, having printed it once or not at all.
   virtual PrintResult SubmitPrintJob(const std::string& job) = 0;
 };
 

@@ -1,10 +1,13 @@
 // The command line: the program runs the shop in the folder named (the current
-// one by default); --check, --help and --version answer as command-line tools do.
+// one by default), printing where --printer, --print-to and --printer-charset
+// say; --check, --help and --version answer as command-line tools do.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/spooler.h"
 
 namespace quorven {
 
@@ -13,6 +16,7 @@ enum class CommandAction { RunShop, Help, Version, Check, Usage };
 struct CommandLine {
   CommandAction Action = CommandAction::RunShop;
   std::string Folder = ".";  // the shop's folder, for RunShop and Check
+  PrintSettings Printing;    // for RunShop: where the printed report goes
   std::string Problem;       // for Usage: what is wrong with the arguments
 };
 

@@ -1,162 +1,279 @@
-// The print spooler: one whole job is piped into lp, started without a shell.
+// Handing the report to CUPS: a fresh connection for each hand-over, and every
+// wait of the library bounded by the deadline through its timeout callback.
 #include "platform/spooler.h"
 
-#include <fcntl.h>
+#include <cups/cups.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/socket.h>
 
-#include <cerrno>
-#include <ctime>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
-extern char** environ;
+#include "platform/report_file.h"
 
 namespace quorven {
 namespace {
 
-// The command line is fixed here and carries no text from the data files: -s
-// keeps lp from announcing the request id, the title names the job in the queue
-// and the format spares the spooler from guessing what the bytes are.
-char kLp[] = "lp";
-char kQuiet[] = "-s";
-char kTitleOption[] = "-t";
-char kTitle[] = "QUORVEN purchases";
-char kFormatOption[] = "-o";
-char kFormat[] = "document-format=text/plain";
-char* kLpArguments[] = {kLp, kQuiet, kTitleOption, kTitle, kFormatOption, kFormat, nullptr};
+constexpr const char* kJobTitle = "QUORVEN purchases";
+// How often the library's waits stop to look at the deadline and for a signal.
+constexpr double kWaitSlice = 0.1;
+// What settling a left-over job may add to the end of the run.
+constexpr std::chrono::milliseconds kSettleAtEnd{300};
 
-// Closes a descriptor once, on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Close(); }
-  int Get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+// The socket of the hand-over in progress, for InterruptHandOver; -1 when none.
+std::atomic<int> g_socket{-1};
+// Read by the library's connect loop, which gives up once it is set.
+int g_connect_cancel = 0;
+
+bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+// True when the library's last error says something: a call failed and it told why.
+bool Failed(const char* said) { return !Succeeded(cupsLastError()) && said != nullptr && *said != '\0'; }
+
+// The deadline and the interruption test, as the library's timeout callback
+// consults them. Once either has ended the hand-over, it stays ended.
+struct Watch {
+  HandOverClock::time_point End;
+  const Interrupted* Stop = nullptr;
+  bool TimedOut = false;
+  bool Stopped = false;
+
+  // The library gave up a wait: whatever a call then returned, its answer never came.
+  bool GaveUp() const { return TimedOut || Stopped; }
+  bool GoOn() {
+    if (TimedOut || Stopped) return false;
+    if (Stop != nullptr && *Stop && (*Stop)())
+      Stopped = true;
+    else if (HandOverClock::now() >= End)
+      TimedOut = true;
+    return !TimedOut && !Stopped;
   }
-
- private:
-  int fd_;
+  int MillisecondsLeft() const {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(End - HandOverClock::now()).count());
+  }
 };
 
-// SIGPIPE is blocked for the calling thread while lp is fed, so an lp that quits
-// early turns the write into EPIPE instead of ending the whole program. A SIGPIPE
-// raised meanwhile (a write cut short by lp's going raises one too) is taken off
-// the thread before the old mask returns.
-class SigpipeBlocked {
+int KeepWaiting(http_t*, void* watch) { return static_cast<Watch*>(watch)->GoOn() ? 1 : 0; }
+
+// One connection to the scheduler, known to InterruptHandOver while it is open.
+class Connection {
  public:
-  SigpipeBlocked() {
-    sigemptyset(&pipe_only_);
-    sigaddset(&pipe_only_, SIGPIPE);
-    already_pending_ = Pending();
-    pthread_sigmask(SIG_BLOCK, &pipe_only_, &saved_);
+  explicit Connection(Watch& watch) {
+    const int left = watch.MillisecondsLeft();
+    if (left <= 0) return;
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, left, &g_connect_cancel);
+    if (http_ == nullptr) return;
+    httpSetTimeout(http_, kWaitSlice, KeepWaiting, &watch);
+    g_socket = httpGetFd(http_);
   }
-  SigpipeBlocked(const SigpipeBlocked&) = delete;
-  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
-  ~SigpipeBlocked() {
-    if (!already_pending_ && Pending()) {
-      const timespec now{0, 0};
-      while (sigtimedwait(&pipe_only_, nullptr, &now) < 0 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    if (http_ == nullptr) return;
+    g_socket = -1;
+    httpClose(http_);
   }
+  http_t* Get() const { return http_; }
 
  private:
-  static bool Pending() {
-    sigset_t pending;
-    sigemptyset(&pending);
-    return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-  }
-
-  sigset_t pipe_only_{};
-  sigset_t saved_{};
-  bool already_pending_ = false;
+  http_t* http_ = nullptr;
 };
 
-// Writes all of data, going on after interruptions and short writes.
-bool WriteAll(int fd, const std::string& data) {
-  size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
+struct DestsFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct DestInfoFree {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+
+std::string Reason(const Watch& watch, std::chrono::milliseconds deadline) {
+  // The library reports a wait it gave up as whatever it then lacked ("No
+  // default destination"), which would name the wrong cause.
+  if (watch.TimedOut || watch.MillisecondsLeft() <= 0)
+    return "The print system did not answer within " + DeadlineText(deadline) + ".";
+  if (watch.Stopped) return "Printing was interrupted.";
+  if (const char* said = cupsLastErrorString(); Failed(said)) return said;
+  return "The print system did not take the report.";
 }
 
-// Waits for the child; true when it ended by itself with exit status 0.
-bool EndedWell(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// A request about one job, by its URI: the job is on the scheduler that
+// created it, whatever became of its queue.
+ipp_t* JobRequest(ipp_op_t operation, int id) {
+  ipp_t* request = ippNewRequest(operation);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  return request;
 }
 
-// Starts lp reading from `input`, its output and errors going to /dev/null, with
-// no other descriptor of ours and a plain signal set.
-bool StartLp(int input, pid_t& child) {
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return false;
+std::optional<int> JobState(http_t* http, int id) {
+  ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  std::optional<int> state;
+  if (ipp_attribute_t* found = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state = ippGetInteger(found, 0);
+  ippDelete(response);
+  return state;
+}
+
+bool CancelJob(http_t* http, int id) {
+  ippDelete(cupsDoRequest(http, JobRequest(IPP_OP_CANCEL_JOB, id), "/jobs/"));
+  return Succeeded(cupsLastError());
+}
+
+enum class Earlier {
+  Gone,     // cancelled, aborted or never there: it prints nothing
+  Printed,  // complete, so it prints or has printed
+  Unknown,  // the scheduler did not say
+};
+
+// What became of a job whose hand-over did not complete; one still waiting
+// for its document is cancelled.
+Earlier Settle(http_t* http, const PendingPrintJob& job) {
+  const std::optional<int> state = JobState(http, job.Id);
+  if (!state) return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Earlier::Gone : Earlier::Unknown;
+  switch (*state) {
+    case IPP_JSTATE_HELD:
+      return CancelJob(http, job.Id) ? Earlier::Gone : Earlier::Unknown;
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+      return Earlier::Gone;
+    default:
+      return Earlier::Printed;
   }
-  bool ready = posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
-               posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-               posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0;
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // Descriptors opened elsewhere in the program without O_CLOEXEC do not reach lp either.
-  ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
-#endif
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t pipe_only;
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  ready = ready && posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
-          posix_spawnattr_setsigdefault(&attributes, &pipe_only) == 0 &&
-          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
-  ready = ready && posix_spawnp(&child, kLp, &actions, &attributes, kLpArguments, environ) == 0;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return ready;
+}
+
+// "name/instance" as lp takes it.
+std::pair<std::string, std::string> SplitDestination(const std::string& destination) {
+  const size_t slash = destination.find('/');
+  if (slash == std::string::npos) return {destination, ""};
+  return {destination.substr(0, slash), destination.substr(slash + 1)};
+}
+
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// Every call into the library runs on a thread of its own while the calling
+// thread sleeps until it ends: a program asleep in poll is taken for one
+// waiting for a key, by whoever watches it and by the tests, and each thread
+// starts with the library's state fresh (the server it reads from the
+// environment, its last error). Signals stay with the calling thread, whose
+// handlers cut a hand-over short through InterruptHandOver.
+template <class Work>
+void OnAThreadOfItsOwn(Work work) {
+  sigset_t all, saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &saved);
+  try {
+    std::thread worker(work);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    worker.join();
+  } catch (const std::system_error&) {
+    // No thread to be had: the work runs here, bounded all the same.
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    work();
+  }
 }
 
 }  // namespace
 
-PrintResult SubmitToSpooler(const std::string& job) {
-  // lp refuses a request without data; a job with nothing in it is printed by
-  // doing nothing, and refusing it would ask for the printer to be checked forever.
-  if (job.empty()) return PrintResult::Accepted;
+Spooler::Spooler(PrintSettings settings, Interrupted interrupted)
+    : settings_(std::move(settings)), interrupted_(std::move(interrupted)) {}
 
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return PrintResult::TimeOut;
-  Descriptor from_us(ends[0]);
-  Descriptor to_lp(ends[1]);
+Spooler::~Spooler() {
+  if (!pending_) return;
+  // Past any signal: this only asks the scheduler, briefly, to drop the job.
+  OnAThreadOfItsOwn([&] {
+    g_connect_cancel = 0;
+    Watch watch{HandOverClock::now() + kSettleAtEnd};
+    const Connection connection(watch);
+    if (connection.Get() != nullptr) Settle(connection.Get(), *pending_);
+  });
+}
 
-  const SigpipeBlocked sigpipe;
-  pid_t child = 0;
-  if (!StartLp(from_us.Get(), child)) return PrintResult::TimeOut;
-  from_us.Close();
+PrintResult Spooler::Submit(const std::string& job) {
+  PrintResult result;
+  OnAThreadOfItsOwn([&] { result = HandOver(job); });
+  return result;
+}
 
-  const bool sent = WriteAll(to_lp.Get(), job);
-  // lp submits whatever it read once its input ends, so a job cut short must not
-  // reach that end: lp is stopped before the pipe is closed.
-  if (!sent) ::kill(child, SIGKILL);
-  to_lp.Close();
-  const bool taken = EndedWell(child);
-  return sent && taken ? PrintResult::Accepted : PrintResult::TimeOut;
+PrintResult Spooler::HandOver(const std::string& job) {
+  const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
+  const std::string bytes = EncodeJob(job, settings_.Charset, ends);
+  if (!settings_.PrintTo.empty()) return AppendToFile(settings_.PrintTo, bytes, settings_.Deadline, interrupted_);
+  // The scheduler refuses a document without data; a job with nothing in it is
+  // printed by doing nothing, and refusing it would ask for the printer forever.
+  if (bytes.empty()) return PrintResult::Accepted();
+
+  g_connect_cancel = 0;
+  Watch watch{HandOverClock::now() + settings_.Deadline, &interrupted_};
+  if (!watch.GoOn()) return PrintResult::TimeOut(Reason(watch, settings_.Deadline));
+  const auto step = [&](HandOverStep done) {
+    if (AfterStep) AfterStep(done);
+    return watch.GoOn();
+  };
+  const auto refused = [&] { return PrintResult::TimeOut(Reason(watch, settings_.Deadline)); };
+
+  PrintResult result = [&] {
+    const Connection connection(watch);
+    http_t* http = connection.Get();
+    // The library's words alone ("Host is down") do not say what is down.
+    if (http == nullptr && watch.GoOn() && Failed(cupsLastErrorString()))
+      return PrintResult::TimeOut(std::string("Cannot reach the print system: ") + cupsLastErrorString());
+    if (http == nullptr || !step(HandOverStep::Connected)) return refused();
+    if (pending_) {
+      const Earlier earlier = Settle(http, *pending_);
+      if (earlier == Earlier::Unknown) return refused();
+      const bool same = pending_->Bytes == bytes;
+      pending_.reset();
+      // The last hand-over went through after all: this report is printed.
+      if (earlier == Earlier::Printed && same) return PrintResult::Accepted();
+    }
+    const auto [name, instance] = SplitDestination(settings_.Destination);
+    const std::unique_ptr<cups_dest_t, DestsFree> dest(cupsGetNamedDest(http, OrNull(name), OrNull(instance)));
+    if (!dest || !watch.GoOn()) return refused();
+    const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http, dest.get()));
+    if (!info || !watch.GoOn()) return refused();
+    int id = 0;
+    if (!Succeeded(cupsCreateDestJob(http, dest.get(), info.get(), &id, kJobTitle, 0, nullptr)) || id <= 0)
+      return refused();
+    pending_ = PendingPrintJob{id, bytes};
+    if (!step(HandOverStep::JobCreated)) return refused();
+    if (cupsStartDestDocument(http, dest.get(), info.get(), id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr, 1) !=
+            HTTP_STATUS_CONTINUE ||
+        !step(HandOverStep::DocumentStarted))
+      return refused();
+    // A document cut short is never finished: closing the connection without
+    // its end leaves the scheduler nothing to print.
+    if (cupsWriteRequestData(http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+        !step(HandOverStep::DocumentWritten))
+      return refused();
+    if (!Succeeded(cupsFinishDestDocument(http, dest.get(), info.get())) || watch.GaveUp()) return refused();
+    pending_.reset();
+    return PrintResult::Accepted();
+  }();
+
+  // A job left incomplete is dropped at once while the scheduler still answers,
+  // on a connection of its own, as the last one may be in any state.
+  if (!result.Taken && pending_ && !watch.Stopped && watch.MillisecondsLeft() > 0) {
+    const Connection connection(watch);
+    if (connection.Get() != nullptr) {
+      const Earlier earlier = Settle(connection.Get(), *pending_);
+      if (earlier == Earlier::Printed && pending_->Bytes == bytes) result = PrintResult::Accepted();
+      if (earlier != Earlier::Unknown) pending_.reset();
+    }
+  }
+  return result;
+}
+
+void InterruptHandOver() noexcept {
+  *static_cast<volatile int*>(&g_connect_cancel) = 1;
+  const int socket = g_socket.load();
+  if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
 }
 
 }  // namespace quorven

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/glyph_fallback.h"
@@ -55,8 +57,10 @@ std::vector<int> EndingSignals() {
 }
 
 // The first signal that ends the run, until the process ends: only the handler
-// writes it, and a host made after such a signal ends its run at once.
-volatile sig_atomic_t g_caught_signal = 0;
+// writes it, and a host made after such a signal ends its run at once. Atomic,
+// as the print hand-over's thread reads it too.
+std::atomic<int> g_caught_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
 // Set by a change of window size, cleared when the new size has been taken.
 volatile sig_atomic_t g_resized = 0;
 // The write end of the open host's wake pipe, or -1.
@@ -83,7 +87,9 @@ void WakeUp() {
 }
 
 extern "C" void CatchSignal(int signal_number) {
-  if (g_caught_signal == 0) g_caught_signal = signal_number;
+  if (g_caught_signal.load() == 0) g_caught_signal.store(signal_number);
+  // A print hand-over in progress ends now, not at its next look for a signal.
+  InterruptHandOver();
   WakeUp();
 }
 
@@ -168,7 +174,8 @@ std::string SmallWindowNotice(int lines, int columns) {
          std::to_string(columns) + " x " + std::to_string(lines) + ".";
 }
 
-TerminalHost::TerminalHost() {
+TerminalHost::TerminalHost(PrintSettings printing)
+    : spooler_(std::move(printing), [] { return g_caught_signal != 0; }) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
   // The window's own size, whatever LINES and COLUMNS say: they would pin it.
@@ -447,6 +454,11 @@ void TerminalHost::Bell() {
   if (open_) beep();
 }
 
-PrintResult TerminalHost::SubmitPrintJob(const std::string& job) { return SubmitToSpooler(job); }
+PrintResult TerminalHost::SubmitPrintJob(const std::string& job) {
+  CheckSignal();
+  PrintResult result = spooler_.Submit(job);
+  CheckSignal();
+  return result;
+}
 
 }  // namespace quorven

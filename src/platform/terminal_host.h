@@ -16,15 +16,17 @@
 #include "console/host.h"
 #include "platform/cell_look.h"
 #include "platform/key_decoder.h"
+#include "platform/spooler.h"
 
 struct screen;  // curses's SCREEN
 
 namespace quorven {
 
-// Thrown out of a wait when a signal that ends the process arrived (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and every other one whose default action
-// ends it, bar those of a crash), or the terminal has gone (as SIGHUP): the
-// run ends with exit status 128 + Signal once the terminal is restored.
+// Thrown out of a wait or a print hand-over when a signal that ends the
+// process arrived (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and every other
+// one whose default action ends it, bar those of a crash), or out of a wait
+// when the terminal has gone (as SIGHUP): the run ends with exit status
+// 128 + Signal once the terminal is restored.
 struct TerminalSignal {
   int Signal;
 };
@@ -34,10 +36,11 @@ std::string SmallWindowNotice(int lines, int columns);
 
 class TerminalHost : public Host {
  public:
-  // Takes the terminal over (the alternate screen, keys unbuffered, no echo).
-  // Throws std::runtime_error, before anything is sent to the terminal, when the
-  // terminal type is unknown or cannot place the cursor or clear the screen.
-  TerminalHost();
+  // Takes the terminal over (the alternate screen, keys unbuffered, no echo);
+  // print jobs go where `printing` says. Throws std::runtime_error, before
+  // anything is sent to the terminal, when the terminal type is unknown or
+  // cannot place the cursor or clear the screen.
+  explicit TerminalHost(PrintSettings printing = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -94,6 +97,7 @@ class TerminalHost : public Host {
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
   KeyDecoder decoder_;
   std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
+  Spooler spooler_;             // a job it left over is settled once Close has given the terminal back
 };
 
 }  // namespace quorven

@@ -42,8 +42,8 @@ void HandOverPrintJob(Run& run) {
   // so nothing comes out twice.
   const std::string job = run.Printer.Job();
   Attempt(run, [&] {
-    if (run.Host.SubmitPrintJob(job) == PrintResult::TimeOut)
-      throw Failure(FailureKind::PrinterTimeOut, "", "the printer did not take the report");
+    const PrintResult result = run.Host.SubmitPrintJob(job);
+    if (!result.Taken) throw Failure(FailureKind::PrinterTimeOut, "", result.Reason);
   });
 }
 

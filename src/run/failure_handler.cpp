@@ -1,6 +1,7 @@
 // The failure handler and its messages.
 #include "run/failure_handler.h"
 
+#include "console/cp437.h"
 #include "console/keys.h"
 #include "console/line_input.h"
 
@@ -14,7 +15,9 @@ std::string PermanentFailureMessage(const Failure& failure) {
   return failure.File + ": " + failure.Reason;
 }
 
-void ShowPrinterMessage(Run& run) {
+// The reason comes from the print system or the file system: shown glyph by
+// glyph, on one row of its own below the message.
+void ShowPrinterMessage(Run& run, const std::string& reason) {
   Console& console = run.Console;
   console.ClearScreen();
   Beep(run.Host);
@@ -24,6 +27,10 @@ void ShowPrinterMessage(Run& run) {
   console.WriteLineEnd();
   console.WriteText("(Esc gives up printing; your purchases are kept.)");
   console.WriteLineEnd();
+  if (reason.empty()) return;
+  console.WriteText(Cp437FromUtf8(reason).substr(0, kColumns));
+  // A reason that fills the row has moved the cursor to the next one already.
+  if (console.CursorColumn() != 1) console.WriteLineEnd();
 }
 
 }  // namespace
@@ -45,7 +52,7 @@ void HandleFailure(Run& run, const Failure& failure) {
       // Three texts, so that a long name that does not fit after "Cannot Find " starts the next row.
       EndWithMessage(run, {"Cannot Find ", run.Catalogue.CategoryFiles[run.LoadingCategory], "!"});
     case FailureKind::PrinterTimeOut:
-      ShowPrinterMessage(run);
+      ShowPrinterMessage(run, failure.Reason);
       if (run.Host.ReadKey() == kKeyEscape) throw PrintingAbandoned{};
       return;  // the print job is handed over again
     default:

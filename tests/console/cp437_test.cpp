@@ -72,5 +72,20 @@ TEST(Utf8, DecodesWellFormedCharactersOnly) {
   }
 }
 
+TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {
+  struct Case {
+    std::string utf8;
+    std::string cp437;
+  } cases[] = {
+      {"Caf\xc3\xa9 \xe2\x94\x80 \xce\xa9", "Caf\x82 \xc4 \xea"},
+      // Control characters keep their number, so their pictures show.
+      {"a\tb\x1b[2J\x7f", "a\tb\x1b[2J\x7f"},
+      // No glyph in the code page, a stray continuation byte, a cut-off
+      // character, an overlong form and a surrogate: a '?' for each byte read.
+      {"\xe2\x82\xac|\x80|\xe2\x94|\xc0\xaf|\xed\xa0\x80", "?|?|??|??|???"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
+}
+
 }  // namespace
 }  // namespace quorven

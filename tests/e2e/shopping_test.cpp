@@ -197,7 +197,8 @@ TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
  1|Please Check Printer
  2|Press any key to Continue.
  3|(Esc gives up printing; your purchases are kept.)
- 4|‸
+ 4|Destination "testq" is not accepting jobs.
+ 5|‸
 )",
                             {{'.', Look{.Fore = 11}}}));
   EXPECT_TRUE(Cups().Jobs().empty());

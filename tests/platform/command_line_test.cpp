@@ -36,7 +36,9 @@ TEST(CommandLine, ActionsAndTheShopFolder) {
 }
 
 TEST(CommandLine, RefusedArgumentsGetOneUsageLineSayingWhy) {
-  const std::string usage = "; usage: quorven [--check] [FOLDER] | --help | --version\n";
+  const std::string usage =
+      "; usage: quorven [--printer=DEST | --print-to=FILE] [--printer-charset=cp437] [FOLDER] | --check [FOLDER] | "
+      "--help | --version\n";
   struct Case {
     Arguments arguments;
     std::string message;
@@ -48,12 +50,42 @@ TEST(CommandLine, RefusedArgumentsGetOneUsageLineSayingWhy) {
       {{"--check", "-V"}, "quorven: '-V' takes no other argument"},
       {{"a", "b"}, "quorven: one shop folder at most"},
       {{""}, "quorven: empty folder name"},
+      {{"--printer"}, "quorven: --printer needs a value: --printer=DEST"},
+      {{"--print-to=", "shop"}, "quorven: --print-to needs a value: --print-to=FILE"},
+      {{"--printer=a", "--printer=b"}, "quorven: --printer is given twice"},
+      {{"--printer-charset=latin1\x07"}, "quorven: --printer-charset takes cp437 or utf-8, not 'latin1?'"},
+      {{"--print-to=f", "--printer=a"}, "quorven: --printer and --print-to exclude each other"},
+      {{"--check", "--printer=a"}, "quorven: '--check' prints nothing"},
+      {{"--printer=a", "--help"}, "quorven: '--help' takes no other argument"},
   };
   for (const Case& c : cases) {
     CommandLine command = ParseCommandLine(c.arguments);
     EXPECT_EQ(command.Action, CommandAction::Usage) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(UsageMessage(command), c.message + usage);
   }
+}
+
+TEST(CommandLine, PrintingOptionsSayWhereTheReportGoes) {
+  const CommandLine plain = ParseCommandLine({});
+  EXPECT_EQ(plain.Printing.Destination, "");
+  EXPECT_EQ(plain.Printing.PrintTo, "");
+  EXPECT_EQ(plain.Printing.Charset, PrinterCharset::Utf8);
+
+  const CommandLine printer = ParseCommandLine({"--printer=laser/draft", "shops/inn", "--printer-charset=cp437"});
+  ASSERT_EQ(printer.Action, CommandAction::RunShop) << printer.Problem;
+  EXPECT_EQ(printer.Folder, "shops/inn");
+  EXPECT_EQ(printer.Printing.Destination, "laser/draft");
+  EXPECT_EQ(printer.Printing.Charset, PrinterCharset::Cp437);
+
+  const CommandLine file = ParseCommandLine({"--print-to=out/reports.txt", "--printer-charset=UTF-8"});
+  ASSERT_EQ(file.Action, CommandAction::RunShop) << file.Problem;
+  EXPECT_EQ(file.Printing.PrintTo, "out/reports.txt");
+  EXPECT_EQ(file.Printing.Charset, PrinterCharset::Utf8);
+
+  // After "--" it is a folder's name like any other.
+  const CommandLine folder = ParseCommandLine({"--", "--printer=x"});
+  EXPECT_EQ(folder.Folder, "--printer=x");
+  EXPECT_EQ(folder.Printing.Destination, "");
 }
 
 TEST(CommandLine, PathsArePrintedWithoutControlsOrBrokenUtf8) {

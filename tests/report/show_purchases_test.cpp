@@ -168,7 +168,7 @@ TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
 
 TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
   shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut, PrintResult::TimeOut};
+  shop_.host.PrinterAnswers = {PrintResult::TimeOut("Host is down"), PrintResult::TimeOut("Host is down")};
   std::vector<Console> seen;
   shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
   ASSERT_EQ(Show("2\rxy").How, Stop::Returned);
@@ -181,6 +181,7 @@ TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
  1|Please Check Printer
  2|Press any key to Continue.
  3|(Esc gives up printing; your purchases are kept.)
+ 4|Host is down
 )"));
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
   EXPECT_TRUE(shop_.run.Printer.Job().empty());
@@ -189,7 +190,7 @@ TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
 TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
   const std::vector<PurchaseRecord> bought = {{3, "Rope", 3}, {1, "Sword", 1}};
   shop_.run.PurchaseList.Records = bought;
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut};
+  shop_.host.PrinterAnswers = {PrintResult::TimeOut("No default destination.")};
   ASSERT_EQ(Show("2\r\x1b").How, Stop::Returned);
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(shop_.host.RefusedPrintJobs, 1);

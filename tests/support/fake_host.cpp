@@ -31,12 +31,12 @@ int FakeHost::ReadKey() {
 }
 
 PrintResult FakeHost::SubmitPrintJob(const std::string& job) {
-  PrintResult answer = PrintResult::Accepted;
+  PrintResult answer = PrintResult::Accepted();
   if (!PrinterAnswers.empty()) {
     answer = PrinterAnswers.front();
     PrinterAnswers.pop_front();
   }
-  if (answer == PrintResult::Accepted)
+  if (answer.Taken)
     PrintJobs.push_back(job);
   else
     ++RefusedPrintJobs;

@@ -3,6 +3,7 @@
 #include "platform/support/cups_scheduler.h"
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <netinet/in.h>
@@ -15,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -44,16 +47,6 @@ std::string FindTool(const std::string& name) {
       return candidate;
   }
   return "";
-}
-
-bool OnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream list(path ? path : "");
-  std::string folder;
-  while (std::getline(list, folder, ':')) {
-    if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return true;
-  }
-  return false;
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -185,7 +178,6 @@ std::string CupsScheduler::Unavailable() {
     if (FindTool(tool).empty())
       return std::string("no CUPS scheduler here: ") + tool + " is not installed (Debian packages cups, cups-client)";
   }
-  if (!OnPath("lp")) return "no CUPS scheduler here: lp is not on PATH (Debian package cups-client)";
   return "";
 }
 
@@ -200,8 +192,7 @@ CupsScheduler::CupsScheduler() {
     // Either would outrank the scheduler's default destination.
     environment_.push_back(std::make_unique<ScopedEnvironment>("LPDEST", std::nullopt));
     environment_.push_back(std::make_unique<ScopedEnvironment>("PRINTER", std::nullopt));
-    StartPrinter();
-    RunTool("lpadmin", {"-p", kQueue, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port_), "-m", "raw"});
+    AddQueue(kQueue);
     RunTool("lpadmin", {"-d", kQueue});
   } catch (...) {
     Shutdown();
@@ -213,10 +204,7 @@ CupsScheduler::~CupsScheduler() { Shutdown(); }
 
 void CupsScheduler::Shutdown() {
   Stop();
-  stopping_ = true;
-  if (printer_.joinable()) printer_.join();
-  if (listener_ >= 0) ::close(listener_);
-  listener_ = -1;
+  printers_.clear();
   environment_.clear();
   folder_.reset();
 }
@@ -277,7 +265,7 @@ void CupsScheduler::WaitForSocket() {
   }
 }
 
-void CupsScheduler::StartPrinter() {
+SocketPrinter::SocketPrinter() {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener_ < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
   sockaddr_in address{};
@@ -286,14 +274,23 @@ void CupsScheduler::StartPrinter() {
   address.sin_port = 0;
   socklen_t size = sizeof address;
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 8) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    throw std::runtime_error(std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno));
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    const int error = errno;
+    ::close(listener_);
+    throw std::runtime_error(std::string("cannot listen on 127.0.0.1: ") + std::strerror(error));
+  }
   port_ = ntohs(address.sin_port);
-  printer_ = std::thread([this] { ServePrinter(); });
+  thread_ = std::thread([this] { Serve(); });
+}
+
+SocketPrinter::~SocketPrinter() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  ::close(listener_);
 }
 
 // Every wait is a short poll, so the destructor's stop is seen within 100 ms.
-void CupsScheduler::ServePrinter() {
+void SocketPrinter::Serve() {
   while (!stopping_) {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, 100) <= 0) continue;
@@ -323,6 +320,33 @@ void CupsScheduler::ServePrinter() {
   }
 }
 
+std::vector<std::string> SocketPrinter::WaitForJobs(size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  arrived_.wait_for(lock, timeout, [&] { return jobs_.size() >= count; });
+  return jobs_;
+}
+
+std::vector<std::string> SocketPrinter::Jobs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_;
+}
+
+void CupsScheduler::AddQueue(const std::string& queue) {
+  auto printer = std::make_unique<SocketPrinter>();
+  const std::string uri = "socket://127.0.0.1:" + std::to_string(printer->Port());
+  printers_.push_back({queue, std::move(printer)});
+  RunTool("lpadmin", {"-p", queue, "-E", "-v", uri, "-m", "raw"});
+}
+
+void CupsScheduler::RemoveQueue(const std::string& queue) { RunTool("lpadmin", {"-x", queue}); }
+
+SocketPrinter& CupsScheduler::PrinterOf(const std::string& queue) const {
+  for (const Queue& entry : printers_) {
+    if (entry.Name == queue) return *entry.Printer;
+  }
+  throw std::runtime_error("no queue " + queue);
+}
+
 void CupsScheduler::RunTool(const std::string& tool, const std::vector<std::string>& arguments) const {
   const std::string program = FindTool(tool);
   if (program.empty()) throw std::runtime_error(tool + " is not installed");
@@ -338,13 +362,36 @@ void CupsScheduler::RunTool(const std::string& tool, const std::vector<std::stri
   if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw std::runtime_error(tool + " failed\n" + Log());
 }
 
-void CupsScheduler::RejectJobs() { RunTool("cupsreject", {kQueue}); }
+void CupsScheduler::RejectJobs(const std::string& queue) { RunTool("cupsreject", {queue}); }
 
-void CupsScheduler::AcceptJobs() { RunTool("cupsaccept", {kQueue}); }
+void CupsScheduler::AcceptJobs(const std::string& queue) { RunTool("cupsaccept", {queue}); }
+
+// The state letter of /proc/PID/stat: R, S, T (stopped) ...
+static char ProcessStateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+void CupsScheduler::Pause() {
+  if (cupsd_ <= 0 || ::kill(cupsd_, SIGSTOP) != 0) return;
+  paused_ = true;
+  // The signal takes a moment to stop it: until then it may still answer.
+  const auto deadline = Clock::now() + 5s;
+  while (ProcessStateOf(cupsd_) != 'T' && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+}
+
+void CupsScheduler::Resume() {
+  if (cupsd_ > 0 && paused_) ::kill(cupsd_, SIGCONT);
+  paused_ = false;
+}
 
 void CupsScheduler::Stop() {
   if (cupsd_ <= 0) return;
   ::kill(cupsd_, SIGTERM);
+  // A paused scheduler takes the signal once it runs again.
+  Resume();
   if (!WaitFor(cupsd_, 5s)) {
     ::kill(cupsd_, SIGKILL);
     ::waitpid(cupsd_, nullptr, 0);
@@ -352,15 +399,24 @@ void CupsScheduler::Stop() {
   cupsd_ = -1;
 }
 
-std::vector<std::string> CupsScheduler::WaitForJobs(size_t count, std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  arrived_.wait_for(lock, timeout, [&] { return jobs_.size() >= count; });
-  return jobs_;
+std::vector<std::string> CupsScheduler::WaitForJobs(size_t count, std::chrono::milliseconds timeout,
+                                                    const std::string& queue) {
+  return PrinterOf(queue).WaitForJobs(count, timeout);
 }
 
-std::vector<std::string> CupsScheduler::Jobs() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return jobs_;
+std::vector<std::string> CupsScheduler::Jobs(const std::string& queue) const { return PrinterOf(queue).Jobs(); }
+
+std::vector<CupsScheduler::JobEntry> CupsScheduler::JobList() const {
+  http_t* http = httpConnect2(socket_.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (http == nullptr) throw std::runtime_error("cannot reach the scheduler for its jobs\n" + Log());
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  std::vector<JobEntry> list;
+  for (int k = 0; k < count; ++k) list.push_back({jobs[k].id, jobs[k].dest, static_cast<int>(jobs[k].state)});
+  cupsFreeJobs(count, jobs);
+  httpClose(http);
+  std::sort(list.begin(), list.end(), [](const JobEntry& a, const JobEntry& b) { return a.Id < b.Id; });
+  return list;
 }
 
 std::string CupsScheduler::Log() const {

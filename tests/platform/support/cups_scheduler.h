@@ -1,11 +1,12 @@
 // A private CUPS scheduler for tests: its own cupsd in a temporary folder, one
-// raw queue "testq" as the default destination, and a socket printer on
-// 127.0.0.1 that keeps every job it is sent, byte for byte.
+// raw queue "testq" as the default destination (more can be added), and for
+// each queue a socket printer on 127.0.0.1 that keeps every job it is sent,
+// byte for byte.
 //
 // While a CupsScheduler lives, CUPS_SERVER names its socket (and LPDEST and
-// PRINTER are unset) in this process's environment, so `lp` and the program
-// under test, started from here, print to it and never to the machine's own
-// printers. Each instance has its own folder and port, so tests may run in
+// PRINTER are unset) in this process's environment, so the CUPS library here
+// and the program under test, started from here, print to it and never to the
+// machine's own printers. Each instance has its own folder and port, so tests may run in
 // parallel processes. One instance at a time in a process (the environment is
 // shared). cupsd is ended with the thread that made the scheduler, so make it
 // on the test's own thread; a test that crashes leaves no scheduler running.
@@ -66,14 +67,49 @@ class TemporaryFolder {
   std::string path_;
 };
 
+// A printer on a TCP port of 127.0.0.1 that a raw queue sends to: each
+// connection is one job, complete once the sender closed it.
+class SocketPrinter {
+ public:
+  SocketPrinter();  // listens on a free port; throws std::runtime_error if it cannot
+  SocketPrinter(const SocketPrinter&) = delete;
+  SocketPrinter& operator=(const SocketPrinter&) = delete;
+  ~SocketPrinter();
+
+  int Port() const { return port_; }
+  // Waits until at least `count` jobs have come or `timeout` has passed; all
+  // jobs received so far, in arrival order.
+  std::vector<std::string> WaitForJobs(size_t count, std::chrono::milliseconds timeout);
+  std::vector<std::string> Jobs() const;
+
+ private:
+  void Serve();
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::string> jobs_;
+};
+
 class CupsScheduler {
  public:
   using Clock = std::chrono::steady_clock;
 
   static constexpr const char* kQueue = "testq";
 
-  // Empty when a scheduler can run here; otherwise why not (cupsd, lp or
-  // lpadmin not installed), fit for GTEST_SKIP.
+  // A job as the scheduler lists it; State is an IPP job state (3 pending ...
+  // 7 canceled, 9 completed).
+  struct JobEntry {
+    int Id;
+    std::string Queue;
+    int State;
+  };
+
+  // Empty when a scheduler can run here; otherwise why not (cupsd or its
+  // administration tools not installed), fit for GTEST_SKIP.
   static std::string Unavailable();
 
   // Starts cupsd, the socket printer and the queue, and points CUPS_SERVER at
@@ -89,22 +125,30 @@ class CupsScheduler {
   const std::string& ServerSocket() const { return socket_; }
   // The scheduler's folder (cupsd.conf, log/error_log, spool, ...).
   const std::string& Folder() const { return folder_->Path(); }
-  // The printer's TCP port on 127.0.0.1.
-  int PrinterPort() const { return port_; }
+  // The default queue's printer port on 127.0.0.1.
+  int PrinterPort() const { return printers_.front().Printer->Port(); }
 
-  // The queue refuses new jobs (lp then fails at once) / takes them again.
-  void RejectJobs();
-  void AcceptJobs();
+  // Another raw queue with a printer of its own; not the default.
+  void AddQueue(const std::string& queue);
+  // Deletes a queue; without queues there is no default destination.
+  void RemoveQueue(const std::string& queue);
+  // The queue refuses new jobs / takes them again.
+  void RejectJobs(const std::string& queue = kQueue);
+  void AcceptJobs(const std::string& queue = kQueue);
+  // Freezes cupsd with SIGSTOP: connections are still accepted by the kernel,
+  // and nothing is answered until Resume sends SIGCONT.
+  void Pause();
+  void Resume();
   // Ends cupsd; CUPS_SERVER still names its socket, so printing fails.
   void Stop();
   bool Running() const { return cupsd_ > 0; }
 
-  // Waits until the printer has received at least `count` jobs or `timeout`
-  // has passed, and returns all jobs received so far, in arrival order. A job
-  // is the bytes of one connection, complete once the sender closed it.
-  std::vector<std::string> WaitForJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  // The jobs received so far, without waiting.
-  std::vector<std::string> Jobs() const;
+  // The jobs the queue's printer has received, as SocketPrinter gives them.
+  std::vector<std::string> WaitForJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                       const std::string& queue = kQueue);
+  std::vector<std::string> Jobs(const std::string& queue = kQueue) const;
+  // Every job the scheduler knows, finished ones included, oldest first.
+  std::vector<JobEntry> JobList() const;
 
   // The tail of the scheduler's error log, for failure messages.
   std::string Log() const;
@@ -115,21 +159,20 @@ class CupsScheduler {
   void WriteConfiguration() const;
   void StartScheduler();
   void WaitForSocket();
-  void StartPrinter();
-  void ServePrinter();
+  SocketPrinter& PrinterOf(const std::string& queue) const;
   // Runs a CUPS tool (found on PATH or in the sbin folders) to its end.
   void RunTool(const std::string& tool, const std::vector<std::string>& arguments) const;
+
+  struct Queue {
+    std::string Name;
+    std::unique_ptr<SocketPrinter> Printer;
+  };
 
   std::unique_ptr<TemporaryFolder> folder_;
   std::string socket_;
   pid_t cupsd_ = -1;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread printer_;
-  mutable std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::vector<std::string> jobs_;
+  bool paused_ = false;
+  std::vector<Queue> printers_;
   std::vector<std::unique_ptr<ScopedEnvironment>> environment_;
 };
 

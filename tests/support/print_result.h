@@ -1,0 +1,17 @@
+// Print results as gtest shows them in failures.
+#pragma once
+
+#include <ostream>
+
+#include "console/host.h"
+
+namespace quorven {
+
+inline void PrintTo(const PrintResult& result, std::ostream* out) {
+  if (result.Taken)
+    *out << "Accepted";
+  else
+    *out << "TimeOut(\"" << result.Reason << "\")";
+}
+
+}  // namespace quorven
