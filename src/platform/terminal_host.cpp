@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -457,8 +458,25 @@ void TerminalHost::Bell() {
 PrintResult TerminalHost::SubmitPrintJob(const std::string& job) {
   CheckSignal();
   PrintResult result = spooler_.Submit(job);
+  CatchAgainWhatTheLibraryIgnored();
   CheckSignal();
   return result;
+}
+
+void TerminalHost::CatchAgainWhatTheLibraryIgnored() {
+  // The print library ignores SIGPIPE for the whole process the first time it
+  // is used; its work runs on a thread of its own with every signal blocked,
+  // where a broken connection raises none here.
+  for (const auto& [signal_number, before] : saved_actions_) {
+    if (!IsIgnored(signal_number)) continue;
+    const bool crash =
+        std::find(std::begin(kCrashSignals), std::end(kCrashSignals), signal_number) != std::end(kCrashSignals);
+    struct sigaction action {};
+    action.sa_handler = crash ? GiveBackAndCrash : CatchSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = crash ? SA_ONSTACK : 0;
+    sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace quorven

@@ -69,6 +69,7 @@ class TerminalHost : public Host {
   void TakeWindowSize();
   void CatchSignals();
   void RestoreSignals();
+  void CatchAgainWhatTheLibraryIgnored();
   void CheckSignal();
   void DrainWakePipe();
   using Clock = std::chrono::steady_clock;

@@ -18,6 +18,7 @@
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
 #include "e2e/support/terminal_modes.h"
+#include "platform/support/cups_scheduler.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -100,6 +101,27 @@ TEST(EndingSignals, OneIgnoredByWhoeverStartedTheProgramStaysIgnored) {
 SessionOptions WithoutSanitizerHandlers(SessionOptions options) {
   const std::string none = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
   return options.Env("ASAN_OPTIONS", none).Env("UBSAN_OPTIONS", none);
+}
+
+// The print library ignores SIGPIPE for the whole process once it is used: a
+// SIGPIPE after a print still ends the run like any other.
+class EndingSignalsAfterPrinting : public testing::CupsSchedulerTest {};
+
+TEST_F(EndingSignalsAfterPrinting, StillEndTheRun) {
+  TempFolder shop;
+  WriteSmallShop(shop);
+  for (int signal_number : {SIGPIPE, SIGTERM}) {
+    SCOPED_TRACE(::testing::Message() << "signal " << signal_number);
+    TerminalSession t(SessionOptions().In(shop.Path()));
+    ASSERT_TRUE(ToMainMenu(t));
+    t.Type("d\r2\r");  // printed, and back to the main menu
+    ASSERT_EQ(Cups().WaitForJobs(1).size(), 1u);
+    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+    t.Signal(signal_number);
+    ASSERT_TRUE(t.WaitForExit());
+    EXPECT_EQ(t.ExitStatus(), 128 + signal_number);
+    EXPECT_TRUE(GivenBack(t));
+  }
 }
 
 // The soft limit on the size of a core of the running process: "0" when none may be made.

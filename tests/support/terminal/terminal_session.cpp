@@ -172,6 +172,12 @@ TerminalSession::TerminalSession(SessionOptions options)
   if (pid_ == 0) {
     close(master_);
     if (login_tty(terminal) != 0) _exit(126);
+    // Every signal at its default and none blocked, whatever this process has
+    // (a library here may ignore SIGPIPE), but for those ignored on purpose.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
     for (int signal_number : options.IgnoredSignals) signal(signal_number, SIG_IGN);
     if (!options.Folder.empty() && chdir(options.Folder.c_str()) != 0) _exit(126);
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LINES", "COLUMNS", "ESCDELAY"}) unsetenv(name);
