@@ -185,7 +185,12 @@ TEST(EndingSignals, UnderAPlainShellItsPromptComesBackAsBefore) {
       t.SendBytes(c.Typed);
     else
       t.Signal(c.Signal);
-    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen(); }));
+    // The shell's next prompt: the program has ended, and what is typed now is the shell's.
+    ASSERT_TRUE(t.WaitFor([&] {
+      for (int row = 2; row <= t.Rows(); ++row)
+        if (t.TextAt(row, 1, 2) == "$ ") return !t.AltScreen();
+      return false;
+    }));
     t.Type("echo status=$?\r");
     const std::string status = "status=" + std::to_string(128 + c.Signal);
     ASSERT_TRUE(t.WaitFor([&] {
