@@ -39,6 +39,7 @@
 
 namespace {
 
+using quorven::terminal::Escaped;
 using quorven::terminal::ProcessCounters;
 using quorven::terminal::ScreenCell;
 using quorven::terminal::SessionOptions;
@@ -182,23 +183,6 @@ std::vector<Step> Script() {
   type("q", "(menu)");
   enter("Enter: farewell, end", Kind::Exit);
   return steps;
-}
-
-// Control bytes made visible, for the trace.
-std::string Escaped(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 32 || c == 127) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 struct Changes {

@@ -64,21 +64,13 @@ void DrawThreeColumns(Run& run, int shown) {
   }
 }
 
-// Draws the whole screen and fills the item tables; returns the number of items
-// shown, those before the category's first empty item line.
+// Draws the whole screen and fills the item tables; returns the number of items shown.
 int DrawCategoryScreen(Run& run) {
   int category = static_cast<int>(run.CurrentCategory);
   run.Console.ClearScreen();
   DrawCommandBar(run, CommandBar::CategoryScreen);
   DrawHeader(run, category);
-  int shown = 0;
-  while (shown < kMaxItems && !run.Catalogue.Item(category, shown + 1).empty()) {
-    ++shown;
-    ItemParts parts = SplitItemLine(run.Catalogue.Item(category, shown));
-    run.ScreenItemNames[shown] = std::move(parts.Name);
-    run.ScreenItemPrices[shown] = std::move(parts.Price);
-    run.ScreenItemNotes[shown] = std::move(parts.Note);
-  }
+  const int shown = SplitCategoryItems(run, category);
   if (shown > kTwoColumnEntries)
     DrawThreeColumns(run, shown);
   else
@@ -87,6 +79,18 @@ int DrawCategoryScreen(Run& run) {
 }
 
 }  // namespace
+
+int SplitCategoryItems(Run& run, int category) {
+  int shown = 0;
+  while (shown < kMaxItems && !run.Catalogue.Item(category, shown + 1).empty()) {
+    ++shown;
+    ItemParts parts = SplitItemLine(run.Catalogue.Item(category, shown));
+    run.ScreenItemNames[shown] = std::move(parts.Name);
+    run.ScreenItemPrices[shown] = std::move(parts.Price);
+    run.ScreenItemNotes[shown] = std::move(parts.Note);
+  }
+  return shown;
+}
 
 CategoryChoice ShowCategoryScreen(Run& run) {
   int shown = DrawCategoryScreen(run);

@@ -11,6 +11,11 @@ enum class CategoryChoice {
   Purchases,  // "D": the purchases on the screen, then this category afresh
 };
 
+// Splits the category's item lines into ScreenItemNames, ScreenItemPrices and
+// ScreenItemNotes; returns the number of items shown, those before the
+// category's first empty item line.
+int SplitCategoryItems(Run& run, int category);
+
 // Draws the category afresh, then buys and returns items at its prompt until
 // one of the two choices.
 CategoryChoice ShowCategoryScreen(Run& run);

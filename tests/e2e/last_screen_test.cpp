@@ -24,6 +24,7 @@
 namespace quorven::e2e {
 namespace {
 
+using terminal::Escaped;
 using terminal::SessionOptions;
 using terminal::TerminalSession;
 
@@ -88,20 +89,6 @@ std::vector<std::string> LastScreenCodes(const Description& type, int height, in
     for (int column = 0; column < width; ++column) codes.push_back(type.Code("cup", row, column));
   std::erase(codes, std::string());
   return codes;
-}
-
-std::string Escaped(std::string_view bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c < 32 || c == 127) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // The bytes split into the codes given and text: fails at the first control

@@ -1,22 +1,13 @@
-// The watched run: the category screen's item tables filled as it fills them.
+// The watched run: the category screen's item tables filled by the screen's own split.
 #include "support/watching_host.h"
 
-#include <utility>
-
-#include "catalogue/item_line.h"
+#include "screens/category_screen.h"
 
 namespace quorven::testing {
 
 void WatchedRun::ShowCategory(int category) {
   run.CurrentCategory = static_cast<float>(category);
-  int shown = 0;
-  while (shown < kMaxItems && !run.Catalogue.Item(category, shown + 1).empty()) {
-    ++shown;
-    ItemParts parts = SplitItemLine(run.Catalogue.Item(category, shown));
-    run.ScreenItemNames[shown] = std::move(parts.Name);
-    run.ScreenItemPrices[shown] = std::move(parts.Price);
-    run.ScreenItemNotes[shown] = std::move(parts.Note);
-  }
+  const int shown = SplitCategoryItems(run, category);
   run.SelectionLimit = static_cast<float>(shown);
   run.MainMenuActive = false;
 }

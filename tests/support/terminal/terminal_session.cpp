@@ -136,6 +136,22 @@ int DosColorOf(int terminal_color) {
   return kTerminalToDos[static_cast<size_t>(terminal_color & 7)] + (terminal_color & 8);
 }
 
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 32 || c == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 TerminalSession::TerminalSession(SessionOptions options)
     : rows_(options.Rows),
       columns_(options.Columns),

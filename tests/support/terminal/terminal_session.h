@@ -109,6 +109,10 @@ struct ScreenCell {
 // A terminal colour number (0-15) as the DOS colour number it shows; -1 for any other.
 int DosColorOf(int terminal_color);
 
+// Bytes the program wrote with their control bytes made visible (\e for Esc,
+// \xNN for the others), for traces and failure messages.
+std::string Escaped(std::string_view bytes);
+
 // A text expected at a place on the screen, rows and columns from 1.
 struct PlacedText {
   int Row;
