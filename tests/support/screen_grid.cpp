@@ -15,21 +15,9 @@ constexpr size_t kMostDifferencesShown = 20;
 
 // The code point at text[at], moving at past it; nullopt for a broken sequence.
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  size_t length = lead < 0x80             ? 1
-                  : (lead & 0xE0) == 0xC0 ? 2
-                  : (lead & 0xF0) == 0xE0 ? 3
-                  : (lead & 0xF8) == 0xF0 ? 4
-                                          : 0;
-  if (length == 0 || at + length > text.size()) return std::nullopt;
-  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    unsigned char follow = static_cast<unsigned char>(text[at + k]);
-    if ((follow & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (follow & 0x3F);
-  }
-  at += length;
-  return cp;
+  char32_t character = 0;
+  if (!DecodeUtf8(text, at, character)) return std::nullopt;
+  return character;
 }
 
 std::string Glyph(char32_t glyph) {

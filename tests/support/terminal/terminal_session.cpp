@@ -33,20 +33,12 @@ constexpr milliseconds kSlice{10};
 constexpr milliseconds kQuietTime{50};
 
 // The code points of a UTF-8 text; a stray byte stands for itself.
-std::u32string DecodeUtf8(std::string_view text) {
+std::u32string CodePoints(std::string_view text) {
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= text.size()) {
-      out += static_cast<char32_t>(c);
-      ++i;
-      continue;
-    }
-    char32_t cp = c & (0x3Fu >> extra);
-    for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out += cp;
-    i += extra + 1;
+    char32_t character = 0;
+    if (!DecodeUtf8(text, i, character)) character = static_cast<unsigned char>(text[i++]);
+    out += character;
   }
   return out;
 }
@@ -287,7 +279,7 @@ int TerminalSession::OnDamage(VTermRect rect, void* user) {
 }
 
 void TerminalSession::Type(std::string_view text) {
-  for (char32_t c : DecodeUtf8(text)) {
+  for (char32_t c : CodePoints(text)) {
     switch (c) {
       case U'\r':
       case U'\n':
@@ -533,7 +525,7 @@ TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
   if (!waited) return waited;
   std::string wrong;
   for (const PlacedText& placed : texts) {
-    std::string actual = TextAt(placed.Row, placed.Column, DecodeUtf8(placed.Text).size());
+    std::string actual = TextAt(placed.Row, placed.Column, CodePoints(placed.Text).size());
     if (actual != placed.Text)
       wrong += "row " + std::to_string(placed.Row) + ", column " + std::to_string(placed.Column) + ": expected \"" +
                placed.Text + "\", found \"" + actual + "\"\n";
@@ -544,7 +536,7 @@ TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
 
 ::testing::AssertionResult TerminalSession::WaitForTransientText(int row, int column, std::string_view text,
                                                                  milliseconds timeout) {
-  const size_t length = DecodeUtf8(text).size();
+  const size_t length = CodePoints(text).size();
   if (WaitFor([&] { return TextAt(row, column, length) == text; }, timeout)) return ::testing::AssertionSuccess();
   return Failure("\"" + std::string(text) + "\" never stood at row " + std::to_string(row) + ", column " +
                  std::to_string(column));
@@ -569,7 +561,7 @@ TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
 
 ::testing::AssertionResult TerminalSession::HasText(int row, int column, std::string_view text, int dos_color,
                                                     int dos_background) const {
-  const size_t length = DecodeUtf8(text).size();
+  const size_t length = CodePoints(text).size();
   std::string actual = TextAt(row, column, length);
   if (actual != text)
     return Failure("row " + std::to_string(row) + ", column " + std::to_string(column) + ": expected \"" +
@@ -588,7 +580,7 @@ TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
 
 ::testing::AssertionResult TerminalSession::RowIs(int row, std::string_view text) const {
   std::string expected(text);
-  size_t length = DecodeUtf8(text).size();
+  size_t length = CodePoints(text).size();
   if (length < static_cast<size_t>(columns_)) expected.append(static_cast<size_t>(columns_) - length, ' ');
   std::string actual = RowText(row);
   if (actual == expected) return ::testing::AssertionSuccess();
