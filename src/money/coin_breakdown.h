@@ -1,6 +1,8 @@
 // Funds as whole gold, silver and copper pieces.
 #pragma once
 
+#include "money/coin_rules.h"
+
 namespace quorven {
 
 struct CoinParts {
@@ -9,6 +11,8 @@ struct CoinParts {
   float Copper = 0;
 };
 
-CoinParts BreakDownCoins(float funds);
+// Whole gold pieces, then the first two decimals of what is left as silver
+// (tenths) and copper (hundredths), in the coins of the edition's rates.
+CoinParts BreakDownCoins(float funds, CoinEdition edition);
 
 }  // namespace quorven

@@ -8,7 +8,7 @@
 namespace quorven {
 
 void PrintCoinBreakdown(Run& run) {
-  CoinParts coins = BreakDownCoins(run.Funds);
+  CoinParts coins = BreakDownCoins(run.Funds, run.Options.Coins);
   const std::pair<const char*, float> lines[] = {
       {"  GOLD: ", coins.Gold}, {"SILVER: ", coins.Silver}, {"COPPER: ", coins.Copper}};
   for (const auto& [label, amount] : lines) {

@@ -53,7 +53,9 @@ void ReturnItem(Run& run) {
   }
   const int item = static_cast<int>(chosen);
 
+  ShowItemNote(run, run.ScreenItemNotes[item]);
   const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
+  BlankItemNote(run);
   if (returned && *returned == 0) {
     BlankReturnLabel(run);
     return;
