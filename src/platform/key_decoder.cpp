@@ -116,7 +116,7 @@ Extent Ss3End(std::string_view s, size_t i) {
   return IsFinal(At(s, i)) ? i + 1 : i;
 }
 
-// A control string's body from i, up to and with its terminator: ST (Esc "\\",
+// A control string's body from i, up to and with its terminator: ST (Esc "\",
 // or its UTF-8 form in a UTF-8 locale) and, for all but SOS, BEL, which ends
 // xterm's OSC and which no other command string may hold. An Esc that does not
 // begin ST ends the string before it, as it ends one on the terminal: it begins
