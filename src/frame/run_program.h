@@ -7,12 +7,13 @@
 namespace quorven {
 
 // Runs the program on an already prepared console; returns the exit status:
-// 0 after the farewell screen, 1 after a fatal message.
+// 0 after the farewell screen, 1 after the message of a shop that cannot be
+// loaded.
 int RunProgram(Run& run);
 
 // The screens after loading: the title, the finances, then the main menu and
 // the category screens without end; only RunEnded leaves it.
-void RunScreens(Run& run);
+[[noreturn]] void RunScreens(Run& run);
 
 // The main menu until a category is chosen, with the purchases report (screen
 // or printer) on "D" or an empty answer and the menu afresh after it.
