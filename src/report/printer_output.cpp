@@ -11,6 +11,31 @@
 #include "money/coin_breakdown.h"
 
 namespace quorven {
+namespace {
+
+// Shows "Please Check Printer" with the reason on row 4, on a cleared screen
+// and with the bell; returns the key that answers it.
+int ShowPrinterMessage(Run& run, const std::string& reason) {
+  Console& console = run.Console;
+  console.ClearScreen();
+  Beep(run.Host);
+  console.WriteText("Please Check Printer");
+  console.WriteLineEnd();
+  console.WriteText("Press any key to Continue.");
+  console.WriteLineEnd();
+  console.WriteText("(Esc gives up printing; your purchases are kept.)");
+  console.WriteLineEnd();
+  // The reason comes from the print system or the file system: shown glyph by
+  // glyph, on one row of its own.
+  if (!reason.empty()) {
+    console.WriteText(Cp437FromUtf8(reason).substr(0, kColumns));
+    // A reason that fills the row has moved the cursor to the next one already.
+    if (console.CursorColumn() != 1) console.WriteLineEnd();
+  }
+  return run.Host.ReadKey();
+}
+
+}  // namespace
 
 void PrintCoinBreakdown(float funds, Printer& printer) {
   CoinParts coins = BreakDownCoins(funds);
@@ -49,26 +74,6 @@ std::vector<std::string> WritePrintedReport(const Run& run) {
   }
   printer.LineEnd();
   return printer.Lines();
-}
-
-int ShowPrinterMessage(Run& run, const std::string& reason) {
-  Console& console = run.Console;
-  console.ClearScreen();
-  Beep(run.Host);
-  console.WriteText("Please Check Printer");
-  console.WriteLineEnd();
-  console.WriteText("Press any key to Continue.");
-  console.WriteLineEnd();
-  console.WriteText("(Esc gives up printing; your purchases are kept.)");
-  console.WriteLineEnd();
-  // The reason comes from the print system or the file system: shown glyph by
-  // glyph, on one row of its own.
-  if (!reason.empty()) {
-    console.WriteText(Cp437FromUtf8(reason).substr(0, kColumns));
-    // A reason that fills the row has moved the cursor to the next one already.
-    if (console.CursorColumn() != 1) console.WriteLineEnd();
-  }
-  return run.Host.ReadKey();
 }
 
 bool HandOverPrintJob(Run& run, const std::vector<std::string>& job) {

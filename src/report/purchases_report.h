@@ -9,7 +9,8 @@
 
 namespace quorven {
 
-// The device choice, then the list; on the printer with the money left.
+// Asks for the device, screen or printer, then lists the purchases there; the
+// printed report ends with the money left.
 void ShowPurchases(Run& run);
 
 // One category's part of the report: its title and its records' item lines.
@@ -19,17 +20,19 @@ struct ReportSection {
 };
 
 // Returns the categories with purchases, in catalogue order, each with the
-// item lines of its records in slot order; both devices list these. Records
-// of no category listed are left out.
+// item lines of its records in slot order; both devices list these. A record
+// whose category number names no category is left out.
 std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseList& purchases);
 
-// The item line of a record: the quantity in printed number form, a blank, the name.
+// Returns the item line of a record: the quantity in printed number form, a
+// blank, the name.
 std::string ReportItemLine(const PurchaseRecord& record);
 
-// The list on the screen, in pages, ending with a key wait.
+// Lists the purchases on the screen, a key between pages; returns after a last key.
 void ListPurchases(Run& run);
 
-// The on-screen frame: heading, the two rules and the key reminder on row 23.
+// Draws the on-screen list's frame on a cleared screen: the heading, the two
+// rules and the key reminder on row 23.
 void DrawReportFrame(Run& run);
 
 // Where the on-screen list writes next: the row of the next item line, and
@@ -41,21 +44,19 @@ struct ListPosition {
 
 // Waits for a key, blanks rows 3 to 21 and starts the next page at row 3, column 1.
 void WaitForNextPage(Run& run, ListPosition& position);
-// A category title with an empty row above and below it; never below row 19.
+// Writes a category title with an empty row above and below it, never below
+// row 19: lower down it opens the second column or waits for the next page.
 void PlaceTitle(Run& run, ListPosition& position, const std::string& title);
-// One item line; never below row 21, which only the first item after a title
-// on row 19 reaches.
+// Writes one item line, never below row 21 (which only the first item after a
+// title on row 19 reaches), then opens the second column or waits for the
+// next page when the column is full.
 void PlaceItem(Run& run, ListPosition& position, const std::string& line);
 
-// The money left as gold, silver and copper pieces, a line each.
+// Prints the money left as gold, silver and copper pieces, a line each.
 void PrintCoinBreakdown(float funds, Printer& printer);
 
 // Returns the printed report, lines 1 to 7: the heading, the list, the money.
 std::vector<std::string> WritePrintedReport(const Run& run);
-
-// "Please Check Printer" with the reason on row 4, on a cleared screen and
-// with the bell; returns the key that answers it.
-int ShowPrinterMessage(Run& run, const std::string& reason);
 
 // Hands the job to the print system until it is taken, showing the printer
 // message after each refusal; returns false when the user gives up there with
