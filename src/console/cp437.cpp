@@ -122,13 +122,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string Cp437FromUtf8(std::string_view text) {
   std::string out;
   for (size_t position = 0; position < text.size();) {

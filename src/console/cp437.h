@@ -27,9 +27,6 @@ bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& characte
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
-// A code page 437 text as UTF-8, every byte through the glyph table.
-std::string Cp437ToUtf8(std::string_view text);
-
 // Text from outside (UTF-8) as code page 437, to be shown glyph by glyph: each
 // character as the code that shows it (a control character as the code of its
 // number, so its picture shows), anything else, and each byte that is not

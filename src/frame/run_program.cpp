@@ -31,21 +31,16 @@ void RunScreens(Run& run) {
 
 int RunProgram(Run& run) {
   try {
-    // Failures are handled from here on: every operation below runs under Attempt.
     SetRunConstants(run);
-    Attempt(run, [&] { LoadCatalogue(run); });
+    try {
+      LoadCatalogue(run);
+    } catch (const Failure& failure) {
+      HandleFailure(run, failure);
+    }
     RunScreens(run);
   } catch (const RunEnded& ended) {
     return ended.ExitStatus;
-  } catch (const Failure& failure) {
-    // A failure outside any attempted operation still ends the run with its message.
-    try {
-      HandleFailure(run, failure);
-    } catch (const RunEnded& ended) {
-      return ended.ExitStatus;
-    }
   }
-  return 1;
 }
 
 }  // namespace quorven

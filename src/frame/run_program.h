@@ -7,19 +7,22 @@
 namespace quorven {
 
 // Runs the program on an already prepared console; returns the exit status:
-// 0 after the farewell screen, 1 after a fatal message.
+// 0 after the farewell screen, 1 after the message of a shop that cannot be
+// loaded.
 int RunProgram(Run& run);
 
-// The screens after loading: the title, the finances, then the main menu and
-// the category screens without end; only RunEnded leaves it.
-void RunScreens(Run& run);
+// Shows the screens after loading: the title, the finances, then the main
+// menu and the category screens without end. Never returns: throws RunEnded.
+[[noreturn]] void RunScreens(Run& run);
 
-// The main menu until a category is chosen, with the purchases report (screen
-// or printer) on "D" or an empty answer and the menu afresh after it.
+// Shows the main menu, with the purchases report (screen or printer) on "D"
+// or an empty answer and the menu afresh after it; returns once a category is
+// chosen.
 void ChooseCategory(Run& run);
 
-// The category screen until the user leaves it with an empty answer, with the
-// purchases on the screen on "D" and the category afresh after them.
+// Shows the category screen, with the purchases on the screen on "D" and the
+// category afresh after them; returns when the user leaves it with an empty
+// answer.
 void BrowseCategory(Run& run);
 
 }  // namespace quorven

@@ -66,7 +66,7 @@ class Descriptor {
   int fd_;
 };
 
-PrintResult Refused(const std::string& path, const std::string& why) { return PrintResult::TimeOut(path + ": " + why); }
+PrintResult Refused(const std::string& path, const std::string& why) { return PrintResult::Refused(path + ": " + why); }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
@@ -76,7 +76,7 @@ PrintResult AppendToFile(const std::string& path, const std::string& bytes, std:
                          const Interrupted& interrupted) {
   const HandOverClock::time_point end = HandOverClock::now() + deadline;
   const auto stop = [&] { return interrupted && interrupted(); };
-  if (stop()) return PrintResult::TimeOut("Printing was interrupted.");
+  if (stop()) return PrintResult::Refused("Printing was interrupted.");
   // Not blocking, so that neither a pipe without a reader nor a device that
   // is not ready can hold the program past the deadline.
   Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));

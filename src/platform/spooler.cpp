@@ -195,15 +195,15 @@ Spooler::~Spooler() {
   });
 }
 
-PrintResult Spooler::Submit(const std::string& job) {
+PrintResult Spooler::Submit(const std::vector<std::string>& lines) {
+  const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
+  const std::string bytes = EncodeJob(lines, settings_.Charset, ends);
   PrintResult result;
-  OnAThreadOfItsOwn([&] { result = HandOver(job); });
+  OnAThreadOfItsOwn([&] { result = HandOver(bytes); });
   return result;
 }
 
-PrintResult Spooler::HandOver(const std::string& job) {
-  const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
-  const std::string bytes = EncodeJob(job, settings_.Charset, ends);
+PrintResult Spooler::HandOver(const std::string& bytes) {
   if (!settings_.PrintTo.empty()) return AppendToFile(settings_.PrintTo, bytes, settings_.Deadline, interrupted_);
   // The scheduler refuses a document without data; a job with nothing in it is
   // printed by doing nothing, and refusing it would ask for the printer forever.
@@ -211,19 +211,19 @@ PrintResult Spooler::HandOver(const std::string& job) {
 
   g_connect_cancel = 0;
   Watch watch{HandOverClock::now() + settings_.Deadline, &interrupted_};
-  if (!watch.GoOn()) return PrintResult::TimeOut(Reason(watch, settings_.Deadline));
+  if (!watch.GoOn()) return PrintResult::Refused(Reason(watch, settings_.Deadline));
   const auto step = [&](HandOverStep done) {
     if (AfterStep) AfterStep(done);
     return watch.GoOn();
   };
-  const auto refused = [&] { return PrintResult::TimeOut(Reason(watch, settings_.Deadline)); };
+  const auto refused = [&] { return PrintResult::Refused(Reason(watch, settings_.Deadline)); };
 
   PrintResult result = [&] {
     const Connection connection(watch);
     http_t* http = connection.Get();
     // The library's words alone ("Host is down") do not say what is down.
     if (http == nullptr && watch.GoOn() && Failed(cupsLastErrorString()))
-      return PrintResult::TimeOut(std::string("Cannot reach the print system: ") + cupsLastErrorString());
+      return PrintResult::Refused(std::string("Cannot reach the print system: ") + cupsLastErrorString());
     if (http == nullptr || !step(HandOverStep::Connected)) return refused();
     if (pending_) {
       const Earlier earlier = Settle(http, *pending_);

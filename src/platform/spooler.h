@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.h"
 #include "platform/hand_over.h"
@@ -44,18 +45,18 @@ class Spooler {
   // An incomplete job left over is cancelled, if the print system answers at once.
   ~Spooler();
 
-  // Hands one job (UTF-8, CR LF line ends, as the console's printer holds it)
-  // over, encoded as the settings say, by the deadline. Every way it is not
-  // taken is a time-out with the reason in the print system's words, or ours
-  // when it did not answer in time.
-  PrintResult Submit(const std::string& job);
+  // Hands one job (code page 437 lines, as the report wrote them) over by the
+  // deadline, encoded once as the settings say. Returns Accepted, or a refusal
+  // with the reason in the print system's words, or ours when it did not
+  // answer in time.
+  PrintResult Submit(const std::vector<std::string>& lines);
 
   // Called after each step of a hand-over to the print system: lets a test
   // stall the scheduler at a chosen point.
   std::function<void(HandOverStep)> AfterStep;
 
  private:
-  PrintResult HandOver(const std::string& job);
+  PrintResult HandOver(const std::string& bytes);
 
   PrintSettings settings_;
   Interrupted interrupted_;

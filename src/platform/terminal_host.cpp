@@ -455,9 +455,9 @@ void TerminalHost::Bell() {
   if (open_) beep();
 }
 
-PrintResult TerminalHost::SubmitPrintJob(const std::string& job) {
+PrintResult TerminalHost::SubmitPrintJob(const std::vector<std::string>& lines) {
   CheckSignal();
-  PrintResult result = spooler_.Submit(job);
+  PrintResult result = spooler_.Submit(lines);
   CatchAgainWhatTheLibraryIgnored();
   CheckSignal();
   return result;

@@ -57,7 +57,7 @@ class TerminalHost : public Host {
   bool KeyWaiting() override;
   void Pause(PauseLength length) override;
   void Bell() override;
-  PrintResult SubmitPrintJob(const std::string& job) override;
+  PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
 
   ColorMode Mode() const { return mode_; }
 

@@ -1,4 +1,4 @@
-// The two ways out of the middle of a run, thrown from however deep.
+// The way out of the middle of a run, thrown from however deep.
 #pragma once
 
 namespace quorven {
@@ -8,8 +8,5 @@ namespace quorven {
 struct RunEnded {
   int ExitStatus;
 };
-
-// The user gave up a print job at the printer message.
-struct PrintingAbandoned {};
 
 }  // namespace quorven

@@ -8,7 +8,6 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "console/host.h"
-#include "console/printer.h"
 #include "money/coin_rules.h"
 #include "money/purchase_list.h"
 #include "run/run_end.h"
@@ -27,7 +26,6 @@ struct Run {
 
   quorven::Console Console;
   quorven::Host& Host;
-  quorven::Printer Printer;
 
   // Set before loading, never changed afterwards.
   RunOptions Options;
@@ -44,12 +42,7 @@ struct Run {
   float Funds = 0;
   bool ConverterUsed = false;
 
-  float CurrentCategory = 0;
-  float SelectionLimit = 0;
-  std::string SelectionAnswer;
-  float SelectionValue = 0;
-  bool DisplayRequested = false;
-  bool MainMenuActive = false;
+  float CurrentCategory = 0;  // the category chosen on the main menu
 
   // The split item lines of the category on show, numbered from 1.
   std::array<std::string, kMaxItems + 1> ScreenItemNames;
@@ -57,7 +50,6 @@ struct Run {
   std::array<std::string, kMaxItems + 1> ScreenItemNotes;
 
   quorven::PurchaseList PurchaseList;
-  bool PrinterOutput = false;
 };
 
 }  // namespace quorven

@@ -20,11 +20,11 @@ TEST(Cp437, GlyphsAcrossTheTable) {
   for (const Case& c : cases) EXPECT_EQ(Cp437Glyph(c.code), c.glyph) << int(c.code);
 }
 
-TEST(Cp437, NoControlCodeSurvivesConversion) {
-  std::string all;
-  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  std::string utf8 = Cp437ToUtf8(all);
-  for (unsigned char byte : utf8) EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << int(byte);
+TEST(Cp437, NoCodeShowsAsAControlCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = Cp437Glyph(static_cast<unsigned char>(code));
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << code;
+  }
 }
 
 TEST(Cp437, EveryGlyphLeadsBackToItsCode) {

@@ -1,4 +1,4 @@
-// Purchase records: the search by item, the text form and the removal.
+// Purchase records: the search by item and the removal.
 #include "money/purchase_list.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,6 @@ TEST(PurchaseList, FindsOnlyTheRecordOfTheSameNameAndCategory) {
     EXPECT_EQ(search.Found, c.found);
   }
   EXPECT_EQ(FindPurchaseRecord(PurchaseList{}, "Rope", 1).Slot, 1u);
-}
-
-TEST(PurchaseList, RecordTextForm) {
-  EXPECT_EQ(MakePurchaseRecord(3, "Rope", 4), " 3.Rope* 4");
-  EXPECT_EQ(MakePurchaseRecord(5, "Rope", 4), " 5.Rope* 4");
-  EXPECT_EQ(MakePurchaseRecord(-2, "Pole ", 12), "-2.Pole * 12");
-  EXPECT_EQ(MakePurchaseRecord(2.5f, "Oil", 1), " 2.5.Oil* 1");
 }
 
 TEST(PurchaseList, RemovalKeepsTheOthersInOrderAtEveryLength) {

@@ -1,5 +1,5 @@
 // The file that stands in for a printer: reports appended whole and in order,
-// and every file that does not take one is a time-out naming it.
+// and every file that does not take one is a refusal naming it.
 #include "platform/report_file.h"
 
 #include <fcntl.h>
@@ -40,7 +40,7 @@ TEST(AppendToFile, ReportsFollowOneAnotherInTheFile) {
   EXPECT_EQ(ReadWhole(path), "first\nsecond\n");
 }
 
-TEST(AppendToFile, AFileThatCannotBeWrittenIsATimeOutNamingIt) {
+TEST(AppendToFile, AFileThatCannotBeWrittenIsARefusalNamingIt) {
   TemporaryFolder folder("print-to");
   const std::string fifo = folder.Path() + "/no-reader";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -55,7 +55,7 @@ TEST(AppendToFile, AFileThatCannotBeWrittenIsATimeOutNamingIt) {
   };
   for (const Case& c : cases) {
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(AppendToFile(c.path, "report\n", 5s, {}), PrintResult::TimeOut(c.reason));
+    EXPECT_EQ(AppendToFile(c.path, "report\n", 5s, {}), PrintResult::Refused(c.reason));
     EXPECT_LT(Clock::now() - start, 1s) << c.path;
   }
 }
@@ -71,7 +71,7 @@ TEST(AppendToFile, APipeThatIsNotReadEndsAtTheDeadlineOrTheInterruption) {
   const std::string report(1024 * 1024, 'r');
 
   Clock::time_point start = Clock::now();
-  EXPECT_EQ(AppendToFile(fifo, report, 500ms, {}), PrintResult::TimeOut(fifo + ": not written within 0.5 seconds"));
+  EXPECT_EQ(AppendToFile(fifo, report, 500ms, {}), PrintResult::Refused(fifo + ": not written within 0.5 seconds"));
   EXPECT_GE(Clock::now() - start, 450ms);
   EXPECT_LT(Clock::now() - start, 1s);
 
@@ -103,7 +103,7 @@ TEST(AppendToFile, AReportCutShortIsTakenBack) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   sigaction(SIGXFSZ, &saved, nullptr);
 
-  EXPECT_EQ(cut, PrintResult::TimeOut(path + ": File too large"));
+  EXPECT_EQ(cut, PrintResult::Refused(path + ": File too large"));
   EXPECT_EQ(ReadWhole(path), "first\n");
 }
 

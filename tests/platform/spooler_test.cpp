@@ -33,13 +33,19 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCanceled = 7;
 constexpr int kCompleted = 9;
 
-// A report in miniature: box glyphs, accents, a smiley and CR LF line ends, as
-// the console's printer holds its jobs.
-const std::string kReport =
-    "\xe2\x95\x94\xe2\x95\x90 PURCHASES \xe2\x95\x90\xe2\x95\x97\r\n"
-    "\xe2\x94\x82 Cloak, elven \xc3\xa9 \xc2\xbd  12.500 \xe2\x94\x82\r\n"
-    "\xe2\x98\xba \xe2\x96\x91\xce\xa9\r\n"
-    "\r\n";
+// A job as the report hands it over (code page 437 lines) and as it reaches the
+// printer in UTF-8.
+struct Job {
+  std::vector<std::string> Lines;
+  std::string Printed;
+};
+
+// A report in miniature: box glyphs, accents and a smiley.
+const Job kReport = {{"\xc9\xcd PURCHASES \xcd\xbb", "\xb3 Cloak, elven \x82 \xab  12.500 \xb3", "\x01 \xb0\xea", ""},
+                     "\xe2\x95\x94\xe2\x95\x90 PURCHASES \xe2\x95\x90\xe2\x95\x97\r\n"
+                     "\xe2\x94\x82 Cloak, elven \xc3\xa9 \xc2\xbd  12.500 \xe2\x94\x82\r\n"
+                     "\xe2\x98\xba \xe2\x96\x91\xce\xa9\r\n"
+                     "\r\n"};
 // The same in code page 437; the smiley, a control code there, as its stand-in.
 const std::string kReportCp437 =
     "\xc9\xcd PURCHASES \xcd\xbb\r\n"
@@ -48,11 +54,14 @@ const std::string kReportCp437 =
     "\r\n";
 
 // Far beyond what the scheduler's socket buffers hold, so a scheduler that does
-// not read leaves the writer waiting.
-std::string LongJob(char mark) {
-  std::string job;
-  for (int line = 0; job.size() < 1024 * 1024; ++line)
-    job += std::string(1, mark) + " line " + std::to_string(line) + " \xe2\x96\x88" + std::string(60, mark) + "\r\n";
+// not read leaves the writer waiting. Each line ends with a full block.
+Job LongJob(char mark) {
+  Job job;
+  for (int line = 0; job.Printed.size() < 1024 * 1024; ++line) {
+    const std::string text = std::string(1, mark) + " line " + std::to_string(line) + " ";
+    job.Lines.push_back(text + "\xdb" + std::string(60, mark));
+    job.Printed += text + "\xe2\x96\x88" + std::string(60, mark) + "\r\n";
+  }
   return job;
 }
 
@@ -94,19 +103,19 @@ TEST_F(SpoolerTest, JobsArriveByteForByteInTheirCharset) {
   struct Case {
     const char* what;
     PrinterCharset charset;
-    std::string job;
+    std::vector<std::string> lines;
     std::string printed;
   };
-  const std::string long_job = LongJob('#');
-  const std::vector<Case> cases{{"UTF-8", PrinterCharset::Utf8, kReport, kReport},
-                                {"a long job", PrinterCharset::Utf8, long_job, long_job},
-                                {"code page 437", PrinterCharset::Cp437, kReport, kReportCp437}};
+  const Job long_job = LongJob('#');
+  const std::vector<Case> cases{{"UTF-8", PrinterCharset::Utf8, kReport.Lines, kReport.Printed},
+                                {"a long job", PrinterCharset::Utf8, long_job.Lines, long_job.Printed},
+                                {"code page 437", PrinterCharset::Cp437, kReport.Lines, kReportCp437}};
   for (size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(cases[k].what);
     PrintSettings settings = Settings();
     settings.Charset = cases[k].charset;
     Spooler spooler(settings);
-    ASSERT_EQ(spooler.Submit(cases[k].job), PrintResult::Accepted()) << Cups().Log();
+    ASSERT_EQ(spooler.Submit(cases[k].lines), PrintResult::Accepted()) << Cups().Log();
     const std::vector<std::string> received = Cups().WaitForJobs(k + 1);
     ASSERT_EQ(received.size(), k + 1) << Cups().Log();
     EXPECT_EQ(received[k].size(), cases[k].printed.size());
@@ -136,14 +145,14 @@ TEST_F(SpoolerTest, TheDestinationIsTheOneNamedOrTheDefaultAsLpChoosesIt) {
     PrintSettings settings = Settings();
     settings.Destination = c.destination;
     Spooler spooler(settings);
-    ASSERT_EQ(spooler.Submit(kReport), PrintResult::Accepted()) << Cups().Log();
+    ASSERT_EQ(spooler.Submit(kReport.Lines), PrintResult::Accepted()) << Cups().Log();
     (c.queue == "second" ? expected_second : expected_default) += 1;
     EXPECT_EQ(Cups().WaitForJobs(expected_second, 10s, "second").size(), expected_second);
     EXPECT_EQ(Cups().WaitForJobs(expected_default, 10s).size(), expected_default);
   }
 }
 
-TEST_F(SpoolerTest, EveryRefusalIsATimeOutWithThePrintSystemsReason) {
+TEST_F(SpoolerTest, EveryRefusalComesWithThePrintSystemsReason) {
   struct Case {
     const char* what;
     std::function<void(CupsScheduler&)> arrange;
@@ -166,7 +175,7 @@ TEST_F(SpoolerTest, EveryRefusalIsATimeOutWithThePrintSystemsReason) {
     Spooler spooler(settings);
     PrintResult result;
     const Clock::time_point start = Clock::now();
-    const std::string shown = TerminalOutputOf([&] { result = spooler.Submit(LongJob('x')); });
+    const std::string shown = TerminalOutputOf([&] { result = spooler.Submit(LongJob('x').Lines); });
     EXPECT_LT(SecondsSince(start), 2.0) << "a refusal is told at once";
     EXPECT_FALSE(result.Taken);
     EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
@@ -182,17 +191,17 @@ TEST_F(SpoolerTest, APausedSchedulerGivesUpAtTheDeadlineAndPrintsOnceWhenBack) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
     const Clock::time_point start = Clock::now();
-    const PrintResult result = spooler.Submit(kReport);
+    const PrintResult result = spooler.Submit(kReport.Lines);
     const double took = SecondsSince(start);
     EXPECT_GE(took, 0.9);
     EXPECT_LT(took, 1.6);
-    EXPECT_EQ(result, PrintResult::TimeOut("The print system did not answer within 1 second."));
+    EXPECT_EQ(result, PrintResult::Refused("The print system did not answer within 1 second."));
   }
   Cups().Resume();
-  ASSERT_EQ(spooler.Submit(kReport), PrintResult::Accepted()) << Cups().Log();
+  ASSERT_EQ(spooler.Submit(kReport.Lines), PrintResult::Accepted()) << Cups().Log();
   const std::vector<std::string> received = Cups().WaitForJobs(1);
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0], kReport);
+  EXPECT_EQ(received[0], kReport.Printed);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(Cups().Jobs().size(), 1u);
   ASSERT_EQ(Cups().JobList().size(), 1u) << "the stalled attempts created no job";
@@ -205,10 +214,10 @@ TEST_F(SpoolerTest, AStalledJobIsSettledBeforeTheNextSoOneCopyPrints) {
   struct Case {
     const char* what;
     HandOverStep stall_after;
-    std::string job;
+    Job job;
     std::vector<int> states;  // of the scheduler's jobs at the end, oldest first
   };
-  const std::string long_job = LongJob('s');
+  const Job long_job = LongJob('s');
   const std::vector<Case> cases{
       // The document never got through: that job is cancelled, a new one prints.
       {"job created", HandOverStep::JobCreated, long_job, {kCanceled, kCompleted}},
@@ -225,17 +234,17 @@ TEST_F(SpoolerTest, AStalledJobIsSettledBeforeTheNextSoOneCopyPrints) {
       if (step == c.stall_after) Cups().Pause();
     };
     const Clock::time_point start = Clock::now();
-    const PrintResult stalled = spooler.Submit(c.job);
+    const PrintResult stalled = spooler.Submit(c.job.Lines);
     EXPECT_LT(SecondsSince(start), 1.6);
-    EXPECT_EQ(stalled, PrintResult::TimeOut("The print system did not answer within 1 second."));
+    EXPECT_EQ(stalled, PrintResult::Refused("The print system did not answer within 1 second."));
     Cups().Resume();
     spooler.AfterStep = nullptr;
 
-    ASSERT_EQ(spooler.Submit(c.job), PrintResult::Accepted()) << Cups().Log();
+    ASSERT_EQ(spooler.Submit(c.job.Lines), PrintResult::Accepted()) << Cups().Log();
     const std::vector<std::string> received = Cups().WaitForJobs(printed_before + 1);
     std::this_thread::sleep_for(500ms);
     ASSERT_EQ(Cups().Jobs().size(), printed_before + 1) << "one copy, not two";
-    EXPECT_TRUE(Cups().Jobs().back() == c.job);
+    EXPECT_TRUE(Cups().Jobs().back() == c.job.Printed);
     std::vector<int> states;
     const std::vector<CupsScheduler::JobEntry> list = Cups().JobList();
     for (size_t k = jobs_before; k < list.size(); ++k) states.push_back(list[k].State);
@@ -259,7 +268,7 @@ TEST_F(SpoolerTest, AJobLeftIncompleteIsCancelledWhenTheSpoolerGoes) {
           InterruptHandOver();
         }
       };
-      EXPECT_FALSE(spooler.Submit(LongJob('e')).Taken);
+      EXPECT_FALSE(spooler.Submit(LongJob('e').Lines).Taken);
       Cups().Resume();
     }
     const std::vector<CupsScheduler::JobEntry> list = Cups().JobList();
@@ -297,7 +306,7 @@ TEST_F(SpoolerTest, AnInterruptionEndsAStalledHandOverAtOnce) {
       if (step == c.stall_after) interrupt_soon();
     };
     if (!c.stall_after) interrupt_soon();
-    const PrintResult result = spooler.Submit(LongJob('i'));
+    const PrintResult result = spooler.Submit(LongJob('i').Lines);
     const Clock::time_point returned = Clock::now();
     interrupter.join();
     EXPECT_FALSE(result.Taken);
@@ -312,8 +321,8 @@ TEST(SpoolerUnreachable, AnEmptyJobIsTakenWithoutAskingThePrintSystem) {
   TemporaryFolder empty("spool-none");
   ScopedEnvironment server("CUPS_SERVER", empty.Path() + "/no-such.sock");
   Spooler spooler(Settings());
-  EXPECT_EQ(spooler.Submit(""), PrintResult::Accepted());
-  EXPECT_FALSE(spooler.Submit(kReport).Taken);
+  EXPECT_EQ(spooler.Submit({}), PrintResult::Accepted());
+  EXPECT_FALSE(spooler.Submit(kReport.Lines).Taken);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(ItemNotes, NoteStaysThroughARefusalAndGoesWhenNothingIsWanted) {
 TEST(ItemNotes, ReturnDialogShowsTheNoteOfTheItemNamed) {
   Dialog dialog(true);
   dialog.shop.run.PurchaseList.Records = {{2, "Chain mail", 1}};
-  ASSERT_EQ(dialog.shop.Drive(ReturnItem, "1\r1\r").How, Stop::Returned);
+  ASSERT_EQ(dialog.shop.Drive([](quorven::Run& r) { ReturnItem(r, 4); }, "1\r1\r").How, Stop::Returned);
   // The first key is read at the item prompt, the third at the number prompt.
   ASSERT_GE(dialog.seen.size(), 3u);
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), "\n24|\n", kLooks));
@@ -109,7 +109,7 @@ TEST(ItemNotes, WithoutTheOptionRow24IsNeverWritten) {
     dialog.shop.run.PurchaseList.Records = {{2, "Chain mail", 1}};
     const std::vector<Console> before{dialog.shop.run.Console};
     if (returning)
-      dialog.shop.Drive(ReturnItem, "1\r1\r");
+      dialog.shop.Drive([](quorven::Run& r) { ReturnItem(r, 4); }, "1\r1\r");
     else
       dialog.shop.Drive([](quorven::Run& r) { BuyItem(r, kChainMail); }, "1\r");
     for (const Console& screen : dialog.seen)
