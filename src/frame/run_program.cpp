@@ -29,23 +29,23 @@ void RunScreens(Run& run) {
   }
 }
 
-int RunProgram(Run& run) {
+RunOutcome RunProgram(Run& run) {
   try {
     // Failures are handled from here on: every operation below runs under Attempt.
     SetRunConstants(run);
     Attempt(run, [&] { LoadCatalogue(run); });
     RunScreens(run);
   } catch (const RunEnded& ended) {
-    return ended.ExitStatus;
+    return {ended.ExitStatus, ended.FatalMessage};
   } catch (const Failure& failure) {
     // A failure outside any attempted operation still ends the run with its message.
     try {
       HandleFailure(run, failure);
     } catch (const RunEnded& ended) {
-      return ended.ExitStatus;
+      return {ended.ExitStatus, ended.FatalMessage};
     }
   }
-  return 1;
+  return {1, {}};
 }
 
 }  // namespace quorven

@@ -28,7 +28,7 @@ void ExpectStartUpEnds(const ShopFolder& shop, const std::string& message) {
   run.Console.WriteText("left over");
   int status = -1;
   try {
-    status = RunProgram(run);
+    status = RunProgram(run).ExitStatus;
   } catch (const testing::ScriptExhausted&) {
     ADD_FAILURE() << "the run went on past loading\n" << ScreenDump(run.Console);
     return;
