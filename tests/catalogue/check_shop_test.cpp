@@ -255,6 +255,80 @@ TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
   }
 }
 
+// A file not found is told with the entry of its folder whose name is nearest,
+// within a third of the name's characters of edits and 2 at most.
+TEST(CheckShop, AFileNotFoundIsToldWithTheNearestNameInItsFolder) {
+  struct Case {
+    const char* Name;
+    std::string Named;               // on line 4 of QUORVEN.CFG
+    std::vector<std::string> Files;  // beside QUORVEN.CFG; a name ending in "/" is a folder
+    std::string Told;                // after "QUORVEN.CFG:4: error: "
+  };
+  const Case cases[] = {
+      {"a letter changed", "magic.dat", {"MAGIE.DAT", "GEAR.DAT"}, "magic.dat: not found; did you mean MAGIE.DAT?"},
+      {"a letter left out, blanks at the end",
+       "WEAPNS.DAT  ",
+       {"weapons.dat"},
+       "WEAPNS.DAT  : not found; did you mean weapons.dat?"},
+      {"two letters swapped", "AMROUR.DAT", {"ARMOUR.DAT"}, "AMROUR.DAT: not found; did you mean ARMOUR.DAT?"},
+      {"two edits in a name of 8", "ARMR.DAT", {"ARMOUR.DAT"}, "ARMR.DAT: not found; did you mean ARMOUR.DAT?"},
+      {"the fewest edits, then the first in byte order",
+       "MAGIC.DAT",
+       {"MAGICAL.DAT", "MAGIK.DAT", "MAGIC.DATA"},
+       "MAGIC.DAT: not found; did you mean MAGIC.DATA?"},
+      {"three edits are too many", "GEAR.DAT", {"GEARS.TXT"}, "GEAR.DAT: not found"},
+      {"one edit at most in a name of 4", "A.DT", {"B.DAT"}, "A.DT: not found"},
+      {"a folder is no file", "TOOLS.DAT", {"TOOLZ.DAT/"}, "TOOLS.DAT: not found"},
+      {"in the folder its name gives, that folder as written",
+       "shops\\magic.dat",
+       {"Shops/MAGIE.DAT", "MAGIC.DAT"},
+       "shops\\magic.dat: not found; did you mean shops\\MAGIE.DAT?"},
+      {"an entry in UTF-8 given in code page 437",
+       "CAF\x90S.DAT",
+       {"caf\xC3\xA9.dat"},
+       "CAF\x90S.DAT: not found; did you mean caf\x82.dat?"},
+      {"an accent is no letter case: found near, not as the name",
+       "CAF\x90.DAT",
+       {"CAFE.DAT"},
+       "CAF\x90.DAT: not found; did you mean CAFE.DAT?"},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteConfig({c.Named});
+    for (const std::string& file : c.Files) {
+      if (file.ends_with("/"))
+        std::filesystem::create_directories(shop.Path() / file);
+      else
+        shop.Write(file, "");
+    }
+    std::vector<std::string> errors = ProblemLines(shop);  // a name in code page 437 is warned of too
+    std::erase_if(errors, [](const std::string& line) { return line.find(": warning: ") != std::string::npos; });
+    EXPECT_EQ(errors, std::vector<std::string>{ProblemLine(Problem{"QUORVEN.CFG", 4, c.Told})}) << c.Name;
+  }
+
+  ShopFolder misspelt;
+  misspelt.WriteLines("QUORVEN.CGF", {"COLOUR=10"});
+  EXPECT_EQ(ProblemLines(misspelt),
+            std::vector<std::string>{"QUORVEN.CFG: error: not found; did you mean QUORVEN.CGF?"});
+}
+
+// Each file is named as the file system has it: as found in another letter
+// case, in UTF-8, or in the bytes DOS gave it.
+TEST(CheckShop, FilesAreNamedAsFound) {
+  ShopFolder shop;
+  shop.WriteLines("quorven.cfg", {"COLOUR=10", "ACCENT=14", "x", "arms\\weapons.dat", "CAF\x90.DAT", "\x9B.DAT"});
+  shop.WriteLines("Arms/WEAPONS.DAT", {"Weapons", "Dagger"});
+  shop.WriteLines("Caf\xC3\xA9.dat", {"Caf\xC3\xA9", "Tea"});
+  shop.WriteLines("\x9B.DAT", {"Cents", "Penny"});
+  EXPECT_EQ(ProblemLines(shop), (std::vector<std::string>{
+                                    "quorven.cfg:5: warning: not UTF-8 (byte 90), so the file is read as code page "
+                                    "437: the byte shows as \"É\"",
+                                    "Arms/WEAPONS.DAT:2: error: item line has no \"=\"",
+                                    "Café.dat:2: error: item line has no \"=\"",
+                                    "¢.DAT:2: error: item line has no \"=\"",
+                                }));
+}
+
 TEST(CheckShop, ReportEndsWithTheCountsAndWarningsAloneAreNoErrors) {
   EXPECT_EQ(CheckReport({}), "quorven: no problems found\n");
   EXPECT_EQ(
