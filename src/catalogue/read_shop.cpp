@@ -123,13 +123,15 @@ class Walker {
   // The file of a name: as written or in any letter case, with or without its
   // trailing blanks; and a name beyond ASCII once more in its UTF-8 form in any
   // letter case. Throws the failure of the first lookup when none finds it.
-  std::filesystem::path Find(const std::string& name) {
+  std::filesystem::path FindFile(const std::string& name) {
     std::optional<Failure> missed;
     try {
       return FindShopFile(folder_, names_in_utf8_ ? Utf8FormOf(name) : name, listings_);
     } catch (const Failure& failure) {
       const bool absent = failure.Kind == FailureKind::FileNotFound || failure.Kind == FailureKind::PathAccess;
-      if (!absent || std::all_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x7F; })) throw;
+      const bool ascii =
+          std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (!absent || ascii) throw;
       missed = failure;
     }
     std::optional<std::filesystem::path> found = FindFoldedName(folder_, Utf8FormOf(name), folder_names_);
@@ -157,7 +159,7 @@ class Walker {
     std::optional<Failure> refused;
     std::optional<OpenedFile> file;
     try {
-      std::filesystem::path path = Find(name);
+      std::filesystem::path path = FindFile(name);
       places_[name] = Shown(path);
       file.emplace(path, name);
     } catch (const Failure& failure) {
