@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "catalogue/check_shop.h"
+#include "frame/fatal_note.h"
 #include "frame/run_program.h"
 #include "platform/command_line.h"
 #include "platform/terminal_host.h"
@@ -79,17 +80,20 @@ int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
     quorven::Run run(host);
     run.ShopFolder = folder;
     host.Show(run.Console);
-    int status = 0;
+    quorven::RunOutcome outcome;
     try {
-      status = quorven::RunProgram(run);
+      outcome = quorven::RunProgram(run);
     } catch (const quorven::TerminalSignal& caught) {
       host.Close(false);
       return 128 + caught.Signal;
     }
     host.Close(true);
-    // The run ended before QUORVEN.CFG was open: at its fatal message.
-    if (status != 0 && !run.ConfigFileOpened) WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
-    return status;
+    // A fatal message stays on the screen and is told on standard error too.
+    if (quorven::ShopMissing(run, outcome))
+      WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
+    else
+      WriteAll(quorven::FatalNote(run, outcome), stderr);
+    return outcome.ExitStatus;
   } catch (const std::exception& error) {
     // The host is gone by now, and the terminal with it restored.
     std::fprintf(stderr, "quorven: %s\n", Printable(error.what()).c_str());

@@ -40,7 +40,9 @@ int ShownNameLength(int offered_items);
 std::string ShownName(const std::string& name, int length);
 
 // What an item line that splits gives that its writer hardly meant: a name the
-// screen cuts, a price that costs 0 or less. Empty when nothing.
+// screen cuts, a price that costs 0 or less, and a price whose text says more
+// than its number (text or a comma after it, an exponent), which alone is
+// charged. Empty when nothing.
 std::vector<std::string> ItemLineWarnings(const std::string& item, int shown_length);
 
 // Why an item line that the category screen offers cannot be split into a name

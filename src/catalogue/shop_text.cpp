@@ -59,6 +59,15 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
 
 }  // namespace
 
+size_t NotUtf8At(std::string_view text) {
+  size_t position = 0;
+  while (position < text.size()) {
+    char32_t character;
+    if (!DecodeUtf8(text, position, character)) break;
+  }
+  return position;
+}
+
 std::string StandInFor(char32_t c) {
   if ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0x00AF) return "-";
   if ((c >= 0x2018 && c <= 0x201B) || c == 0x2032 || c == 0x00B4 || c == 0x02BC) return "'";

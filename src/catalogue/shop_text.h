@@ -29,6 +29,10 @@ struct ShopText {
 // the start is dropped either way.
 ShopText DecodeShopText(std::string file);
 
+// Where the text stops being UTF-8: the first byte that starts no well-formed
+// character; the text's length when every byte is part of one.
+std::size_t NotUtf8At(std::string_view text);
+
 // What stands for a character that code page 437 lacks: an ASCII look-alike
 // where one is plain (letters without their accents, "-" for dashes, quotes for
 // curly quotes), "?" for any other.

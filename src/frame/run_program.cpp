@@ -29,7 +29,7 @@ void RunScreens(Run& run) {
   }
 }
 
-int RunProgram(Run& run) {
+RunOutcome RunProgram(Run& run) {
   try {
     SetRunConstants(run);
     try {
@@ -39,7 +39,7 @@ int RunProgram(Run& run) {
     }
     RunScreens(run);
   } catch (const RunEnded& ended) {
-    return ended.ExitStatus;
+    return {ended.ExitStatus, ended.FatalMessage};
   }
 }
 

@@ -2,14 +2,21 @@
 // category screens until the user quits.
 #pragma once
 
+#include <string>
+
 #include "run/run_state.h"
 
 namespace quorven {
 
-// Runs the program on an already prepared console; returns the exit status:
-// 0 after the farewell screen, 1 after the message of a shop that cannot be
-// loaded.
-int RunProgram(Run& run);
+// How a run ended: ExitStatus 0 after the farewell screen, 1 after a fatal
+// message, which FatalMessage then holds as the screen shows it (code page 437).
+struct RunOutcome {
+  int ExitStatus = 0;
+  std::string FatalMessage;
+};
+
+// Runs the program on an already prepared console, to its end.
+RunOutcome RunProgram(Run& run);
 
 // Shows the screens after loading: the title, the finances, then the main
 // menu and the category screens without end. Never returns: throws RunEnded.

@@ -20,9 +20,13 @@ void EndWithMessage(Run& run, const std::string& message) { EndWithMessage(run, 
 void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts) {
   run.Console.ClearScreen();
   Beep(run.Host);
-  for (std::string_view text : texts) run.Console.WriteText(text);
+  std::string message;
+  for (std::string_view text : texts) {
+    run.Console.WriteText(text);
+    message += text;
+  }
   run.Console.WriteLineEnd();
-  throw RunEnded{1};
+  throw RunEnded{1, message};
 }
 
 void HandleFailure(Run& run, const Failure& failure) {

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shop_problem.h"
 #include "console/console.h"
 #include "console/host.h"
 #include "money/coin_rules.h"
@@ -38,6 +40,9 @@ struct Run {
   quorven::Catalogue Catalogue;
   bool ConfigFileOpened = false;
   int LoadingCategory = 0;  // the category whose file is being opened
+  // The problem the loading stopped at, where a person finds it in the files;
+  // for the message on standard error after the run.
+  std::optional<Problem> LoadingProblem;
 
   float Funds = 0;
   bool ConverterUsed = false;

@@ -222,6 +222,50 @@ TEST(LoadCatalogue, DosNamesAreFoundRegardlessOfCaseAndKeptAsWritten) {
   EXPECT_EQ(c.Item(2, 1), "Helmet=10");
 }
 
+// A DOS shop unpacked on Linux: QUORVEN.CFG in code page 437 names a file that
+// the unpacker wrote under its name in UTF-8, in any letter case. The name is
+// kept as written for the screens.
+TEST(LoadCatalogue, DosNamesBeyondAsciiAreFoundInTheirUtf8Form) {
+  struct Case {
+    const char* Name;
+    std::string Named;  // in QUORVEN.CFG
+    std::string File;   // on disk
+  };
+  const Case cases[] = {
+      {"as the unpacker wrote it", "CAF\x90.DAT", "CAF\xC3\x89.DAT"},
+      {"in another letter case, accents too", "CAF\x90.DAT", "caf\xC3\xA9.dat"},
+      {"with blanks at the end", "caf\x82.dat  ", "Caf\xC3\xA9.DAT"},
+      {"in a folder beyond ASCII", "MEN\xA5\\CAF\x90.DAT", "men\xC3\xB1/Caf\xC3\xA9.dat"},
+      {"a Greek letter and a sign", "\xE8\x9B.DAT", "\xCF\x86\xC2\xA2.dat"},
+      {"in the bytes DOS gave it", "CAF\x90.DAT", "caf\x90.dat"},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteConfig({c.Named});
+    shop.WriteLines(c.File, {"Found", "Rope=1"});
+    Catalogue catalogue = Load(shop);
+    EXPECT_EQ(catalogue.CategoryNames[1], "Found") << c.Name;
+    EXPECT_EQ(catalogue.CategoryFiles[1], c.Named) << c.Name;
+  }
+
+  // The name as written comes first; a letter without its accent is another letter.
+  ShopFolder both;
+  both.WriteConfig({"CAF\x90.DAT"});
+  both.WriteLines("CAF\x90.DAT", {"As written"});
+  both.WriteLines("CAF\xC3\x89.DAT", {"UTF-8"});
+  EXPECT_EQ(Load(both).CategoryNames[1], "As written");
+  ShopFolder plain;
+  plain.WriteConfig({"CAF\x90.DAT"});
+  plain.WriteLines("CAFE.DAT", {"Plain"});
+  EXPECT_EQ(LoadFailure(plain).Kind, FailureKind::FileNotFound);
+
+  // A QUORVEN.CFG in UTF-8 finds its names in any letter case beyond ASCII too.
+  ShopFolder utf8;
+  utf8.WriteConfig({"Caf\xC3\xA9.dat"});
+  utf8.WriteLines("CAF\xC3\x89.DAT", {"Found"});
+  EXPECT_EQ(Load(utf8).CategoryNames[1], "Found");
+}
+
 TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
   {
     ShopFolder shop;
