@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/failure.h"
 
 namespace quorven {
@@ -63,14 +64,12 @@ std::uint32_t HashIgnoringCase(std::string_view text) {
   return hash;
 }
 
-// The length of the text without a UTF-8 sequence its end cuts short; the text
-// as it is when its end cuts none.
+// Returns the length of the text less a UTF-8 character that its end cuts short.
 size_t WholeUtf8(std::string_view text) {
   for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
     const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? text.size() - back : text.size();
+    return Utf8SequenceLength(c) > back ? text.size() - back : text.size();
   }
   return text.size();
 }

@@ -24,6 +24,11 @@ std::optional<unsigned char> Cp437Code(char32_t glyph);
 // short or beyond U+10FFFF).
 bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& character);
 
+// Returns how many bytes the UTF-8 character that starts with this byte has: 1
+// for ASCII, 2 to 4 for a lead byte; 0 for a byte that starts none (a
+// continuation byte, C0, C1, F5 to FF).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
