@@ -52,16 +52,11 @@ bool Exists(const fs::path& path, const std::string& name) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-// FNV-1a over the name in lower case.
-std::uint32_t HashIgnoringCase(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
-  return hash;
+// The name with its ASCII letters in lower case, as DOS compares names.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = Lower(c);
+  return folded;
 }
 
 // Returns the length of the text less a UTF-8 character that its end cuts short.
@@ -127,52 +122,29 @@ std::optional<std::string> FolderListings::Find(const fs::path& folder, const st
     if (!fs::is_directory(folder, error)) return std::nullopt;
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) throw FailureFor(errno, name);
-    Listing listing;
-    std::vector<std::uint32_t> starts;
+    std::vector<std::string> names;
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(entries);
       if (entry == nullptr) break;
       const std::string_view entry_name(entry->d_name);
-      if (entry_name == "." || entry_name == "..") continue;
-      starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
-      listing.Names.append(entry_name);
-      listing.Names += '\0';
+      if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
     }
     const int read_error = errno;
     ::closedir(entries);
     if (read_error != 0) throw FailureFor(read_error, name);
-    // At most four names in five slots: probes stay short, the table small.
-    size_t size = 2;
-    while (size * 4 < starts.size() * 5) size *= 2;
-    listing.Slots.resize(size);
-    const size_t mask = size - 1;
-    for (std::uint32_t start : starts) {
-      const std::string_view entry_name(listing.Names.data() + start);
-      const std::uint32_t hash = HashIgnoringCase(entry_name);
-      for (size_t k = hash & mask;; k = (k + 1) & mask) {
-        Slot& slot = listing.Slots[k];
-        if (slot.Start == 0) {
-          slot = Slot{start + 1, hash};
-          break;
-        }
-        const std::string_view held(listing.Names.data() + slot.Start - 1);
-        if (slot.Hash == hash && SameIgnoringCase(held, entry_name)) {
-          if (entry_name < held) slot.Start = start + 1;
-          break;
-        }
-      }
+    // Sized once: a folder may hold hundreds of thousands of entries.
+    Listing listing;
+    listing.reserve(names.size());
+    for (std::string& entry_name : names) {
+      auto [held, fresh] = listing.try_emplace(Folded(entry_name), std::move(entry_name));  // moves only when fresh
+      if (!fresh && entry_name < held->second) held->second = std::move(entry_name);
     }
     listed = listings_.emplace(folder.native(), std::move(listing)).first;
   }
-  const Listing& listing = listed->second;
-  const size_t mask = listing.Slots.size() - 1;
-  const std::uint32_t hash = HashIgnoringCase(component);
-  for (size_t k = hash & mask; listing.Slots[k].Start != 0; k = (k + 1) & mask) {
-    const std::string_view held(listing.Names.data() + listing.Slots[k].Start - 1);
-    if (listing.Slots[k].Hash == hash && SameIgnoringCase(held, component)) return std::string(held);
-  }
-  return std::nullopt;
+  auto found = listed->second.find(Folded(component));
+  if (found == listed->second.end()) return std::nullopt;
+  return found->second;
 }
 
 fs::path FindShopFile(const fs::path& folder, const std::string& name) {

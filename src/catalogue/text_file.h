@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorven {
@@ -33,25 +33,18 @@ std::filesystem::path FindShopFile(const std::filesystem::path& folder, const st
 // in it regardless of case and never again, however many names follow.
 class FolderListings {
  public:
-  // The folder's entry whose name matches the component regardless of case; the
-  // first in byte order when several do, so that the choice does not depend on
-  // the folder's order. Nothing when none does or the folder is none. Throws a
-  // Failure naming the file as written (name) when the folder may not be listed.
+  // Returns the folder's entry whose name matches the component regardless of
+  // case, the first in byte order when several do (so that the choice does not
+  // depend on the folder's order); nothing when none does or the folder is none.
+  // Throws a Failure naming the file as written (name) when the folder may not
+  // be listed.
   std::optional<std::string> Find(const std::filesystem::path& folder, const std::string& component,
                                   const std::string& name);
 
  private:
-  // Every entry's name, each ended by a NUL, and a table of them open-addressed
-  // by the hash of their names regardless of case: of names that differ only in
-  // case it holds the first in byte order.
-  struct Slot {
-    std::uint32_t Start = 0;  // where the name starts in Names, plus 1; 0 for an empty slot
-    std::uint32_t Hash = 0;
-  };
-  struct Listing {
-    std::string Names;
-    std::vector<Slot> Slots;  // a power of two, at least 5/4 of the names
-  };
+  // A folder's entries by their names with ASCII letters in lower case; of
+  // names that differ only in case, the first in byte order.
+  using Listing = std::unordered_map<std::string, std::string>;
   std::map<std::string, Listing> listings_;  // by the folder's path
 };
 
