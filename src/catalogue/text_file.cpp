@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -112,6 +113,32 @@ fs::path Locate(const fs::path& folder, const std::string& looked_up, const std:
   return found;
 }
 
+// Where each line end starts: every CR (the line feeds after it belong to its
+// line end) and every line feed on its own. memchr finds them many bytes at a
+// time; a byte-by-byte walk was most of the cost of reading a shop.
+std::vector<size_t> FindLineEnds(std::string_view bytes) {
+  auto next = [&](char c, size_t from) {
+    const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return found == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+  };
+  std::vector<size_t> ends;
+  size_t cr = next('\r', 0);
+  size_t lf = next('\n', 0);
+  while (std::min(cr, lf) < bytes.size()) {
+    if (lf < cr) {
+      ends.push_back(lf);
+      lf = next('\n', lf + 1);
+      continue;
+    }
+    ends.push_back(cr);
+    size_t after = cr + 1;
+    while (after < bytes.size() && bytes[after] == '\n') ++after;
+    cr = next('\r', after);
+    if (lf < after) lf = next('\n', after);
+  }
+  return ends;
+}
+
 }  // namespace
 
 std::optional<std::string> FolderListings::Find(const fs::path& folder, const std::string& component,
@@ -194,11 +221,13 @@ std::string OpenedFile::ReadAll() {
   // A byte more than any shop file holds shows the file is beyond the limits;
   // nothing after it is read, so a huge file costs no more than a small one.
   const size_t most = kMaxShopFileBytes + 1;
-  std::string bytes(most, '\0');
+  // Left unfilled: only what the reads fill is copied out, so a small file
+  // costs no more than its own bytes.
+  const std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(most);
   size_t count = 0;
   size_t mark = std::string::npos;
   while (count < most && mark == std::string::npos) {
-    ssize_t got = ::read(descriptor_, bytes.data() + count, most - count);
+    ssize_t got = ::read(descriptor_, bytes.get() + count, most - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int error = errno;
@@ -207,7 +236,7 @@ std::string OpenedFile::ReadAll() {
     }
     if (got == 0) break;
     // Nothing after the end mark belongs to the file, so there is no need to read it.
-    const char* start = bytes.data() + count;
+    const char* start = bytes.get() + count;
     const void* found = std::memchr(start, kEndOfFileMark, static_cast<size_t>(got));
     if (found != nullptr) mark = count + static_cast<size_t>(static_cast<const char*>(found) - start);
     count += static_cast<size_t>(got);
@@ -216,9 +245,8 @@ std::string OpenedFile::ReadAll() {
   if (mark != std::string::npos) count = mark;
   cut_ = count == most;
   // A UTF-8 character cut in two would make the rest no UTF-8 to the reader.
-  if (cut_) count = WholeUtf8(std::string_view(bytes.data(), count));
-  bytes.resize(count);
-  return bytes;
+  if (cut_) count = WholeUtf8(std::string_view(bytes.get(), count));
+  return std::string(bytes.get(), count);
 }
 
 TextFile::TextFile(std::string name, std::string bytes, bool cut)
@@ -228,32 +256,18 @@ TextFile::TextFile(std::string name, std::string bytes, bool cut)
     bytes_.resize(mark);
     cut_ = false;  // the file ends at its mark, whatever follows
   }
+  line_ends_ = FindLineEnds(bytes_);
 }
 
 int TextFile::LineAt(size_t position) const {
-  // The count only ever stops between line ends, so it can go on from there.
-  size_t k = 0;
-  int line = 1;
-  if (position >= counted_position_) {
-    k = counted_position_;
-    line = counted_line_;
-  }
-  for (; k < position && k < bytes_.size();) {
-    if (bytes_[k] == '\r') {
-      ++line;
-      ++k;
-      while (k < bytes_.size() && bytes_[k] == '\n') ++k;
-    } else {
-      if (bytes_[k] == '\n') ++line;
-      ++k;
-    }
-  }
-  counted_position_ = k;
-  counted_line_ = line;
-  return line;
+  const auto before = std::lower_bound(line_ends_.begin(), line_ends_.end(), position);
+  return static_cast<int>(before - line_ends_.begin()) + 1;
 }
 
-bool TextFile::AtLineEnd() const { return !AtEnd() && (bytes_[position_] == '\r' || bytes_[position_] == '\n'); }
+size_t TextFile::NextLineEnd(size_t position) const {
+  const auto next = std::lower_bound(line_ends_.begin(), line_ends_.end(), position);
+  return next == line_ends_.end() ? bytes_.size() : *next;
+}
 
 void TextFile::SkipLineEnd() {
   if (AtEnd()) return;
@@ -274,8 +288,8 @@ void TextFile::CheckLength(const std::string& text, const char* what, size_t sta
 void TextFile::CheckCut(const std::string& text, const char* what, size_t start) const {
   if (!cut_ || !AtEnd()) return;
   CheckLength(text, what, start);
-  // The read stopped short of a line end; the line it stopped in says which
-  // limit the file passed.
+  // The bytes stop inside their last line: it is refused for its length when it
+  // is already too long, else the file is refused for its size.
   const size_t last_end = bytes_.find_last_of("\r\n");
   const size_t line_start = last_end == std::string::npos ? 0 : last_end + 1;
   if (bytes_.size() - line_start > kMaxLineLength)
@@ -286,8 +300,8 @@ void TextFile::CheckCut(const std::string& text, const char* what, size_t start)
 }
 
 std::string TextFile::ReadLine() {
-  size_t start = position_;
-  while (!AtEnd() && !AtLineEnd()) ++position_;
+  const size_t start = position_;
+  position_ = NextLineEnd(start);
   std::string line = bytes_.substr(start, position_ - start);
   SkipLineEnd();
   CheckCut(line, "line", start);
@@ -297,7 +311,7 @@ std::string TextFile::ReadLine() {
 
 std::string TextFile::ReadField() {
   while (!AtEnd() && bytes_[position_] == ' ') ++position_;
-  size_t start = position_;
+  const size_t start = position_;
   std::string field;
   if (!AtEnd() && bytes_[position_] == '"') {
     size_t close = bytes_.find('"', position_ + 1);
@@ -305,18 +319,16 @@ std::string TextFile::ReadField() {
     field = bytes_.substr(position_ + 1, close - position_ - 1);
     position_ = std::min(close + 1, bytes_.size());
     while (!AtEnd() && (bytes_[position_] == ' ' || bytes_[position_] == '\t')) ++position_;
-    if (!AtEnd() && bytes_[position_] == ',')
-      ++position_;
-    else
-      SkipLineEnd();
   } else {
-    while (!AtEnd() && !AtLineEnd() && bytes_[position_] != ',') ++position_;
+    const size_t line_end = NextLineEnd(start);
+    const void* comma = std::memchr(bytes_.data() + start, ',', line_end - start);
+    position_ = comma == nullptr ? line_end : static_cast<size_t>(static_cast<const char*>(comma) - bytes_.data());
     field = bytes_.substr(start, position_ - start);
-    if (!AtEnd() && bytes_[position_] == ',')
-      ++position_;
-    else
-      SkipLineEnd();
   }
+  if (!AtEnd() && bytes_[position_] == ',')
+    ++position_;
+  else
+    SkipLineEnd();
   CheckCut(field, "field", start);
   CheckLength(field, "field", start);
   return field;
