@@ -16,17 +16,18 @@ struct Problem {
   bool Warning = false;  // the program runs, but shows something wrong; else it would not start
 };
 
-// Every problem that would stop the program from starting in that folder, and
-// every warning, in the order the files are read; empty for a sound shop.
+// Returns every problem that would stop the program from starting in that
+// folder, and every warning, in the order the files are read; nothing for a
+// sound shop.
 std::vector<Problem> CheckShop(const std::filesystem::path& folder);
 
-// One problem as a line of its own: "FILE:LINE: error: reason" or "FILE:LINE:
-// warning: reason" (no line end). The file's text it quotes is code page 437 and
-// comes out as UTF-8, with every control character shown as '?'.
+// Returns one problem as a line of its own: "FILE:LINE: error: reason" or
+// "FILE:LINE: warning: reason" (no line end). The file's text it quotes is code
+// page 437 and comes out as UTF-8, with every control character shown as '?'.
 std::string ProblemLine(const Problem& problem);
 
-// The output of the checker: a line for each problem, then one that counts the
-// errors and warnings or says there are none; every line ended by a line feed.
+// Returns the checker's output: a line for each problem, then one that counts
+// the errors and warnings or says there are none, each ended by a line feed.
 std::string CheckReport(const std::vector<Problem>& problems);
 
 }  // namespace quorven

@@ -19,8 +19,8 @@
 namespace quorven {
 namespace {
 
-// A category file name as QUORVEN.CFG gives it; Read is false when the field
-// was refused (too long), which is no empty name.
+// A category file name as QUORVEN.CFG gives it. Read is false when the field
+// was refused (too long): that is not an empty name.
 struct NamedFile {
   std::string Name;
   int Line = 0;
@@ -54,8 +54,8 @@ class Walker {
   void Tell(const Failure& problem, int named_on = 0) { listener_.Problem(problem, named_on); }
   void Warn(const TextFile& file, int line, const std::string& reason) { listener_.Warning(file.Name(), line, reason); }
 
-  // The characters of the line that a UTF-8 file holds and code page 437 lacks,
-  // told once, for a line whose text is used.
+  // Warns once of the characters on the line that a UTF-8 file holds and code
+  // page 437 lacks; called for the lines whose text is used.
   void TellStandIns(const TextFile& file, int line) {
     if (!warn_) return;
     auto found = stand_ins_.find(line);
@@ -74,8 +74,8 @@ class Walker {
     Warn(file, line, reason);
   }
 
-  // A line or field read; one refused is told and gives nothing, and the
-  // reading goes on after it.
+  // Returns the line or field that read gives; when it is refused, tells the
+  // listener and returns nothing, and the reading goes on after it.
   template <typename Read>
   std::optional<std::string> Take(Read read) {
     std::optional<Failure> refused;
@@ -88,8 +88,9 @@ class Walker {
     return std::nullopt;
   }
 
-  // The file's text, or nothing when it cannot be found or read. named_on is
-  // the line of QUORVEN.CFG naming a category file, 0 for QUORVEN.CFG itself.
+  // Returns the file's text; tells the listener and returns nothing when the
+  // file cannot be found or read. named_on is the line of QUORVEN.CFG naming a
+  // category file, 0 for QUORVEN.CFG itself.
   std::optional<TextFile> Open(const std::string& name, int named_on) {
     std::optional<Failure> refused;
     std::optional<OpenedFile> file;
@@ -122,8 +123,9 @@ class Walker {
     return read;
   }
 
-  // A field of QUORVEN.CFG, where each line is one field; a comma ends it early
-  // and moves every field after it.
+  // Returns the next field of QUORVEN.CFG (nothing when it is refused), where
+  // each line is one field; warns when a comma ends it early, which moves every
+  // field after it.
   std::optional<std::string> ConfigField(TextFile& config, bool used) {
     int line = config.Line();
     std::optional<std::string> field = Take([&] { return config.ReadField(); });
@@ -133,9 +135,11 @@ class Walker {
     return field;
   }
 
-  // Fields and lines agree unless a header line or a file name holds a comma or
-  // a quote; then the fields may run out before every file name is read.
-  // Where a file too long to read whole stops, the limit it passed has been told.
+  // Returns whether QUORVEN.CFG has no field left, and tells the listener so,
+  // naming what is missing. Fields and lines agree unless a header line or a
+  // file name holds a comma or a quote; then the fields may run out before every
+  // file name is read. A cut file's end is not told here: the read that reached
+  // it has already told why the file was cut.
   bool TellIfAtEnd(const TextFile& config, const std::string& what) {
     if (!config.AtEnd()) return false;
     if (config.Cut()) return true;
@@ -159,8 +163,9 @@ class Walker {
     if (!warning.empty()) Warn(config, line, warning);
   }
 
-  // The category file names with the lines they stand on. The lines are
-  // counted first: each line after the header names one category file.
+  // Returns the category file names with the lines they stand on, after the
+  // colours. The lines are counted first: each line after the header names one
+  // category file.
   // Blank lines after the last name are an editor's habit and name no category;
   // a blank line before a name still does.
   std::vector<NamedFile> ReadConfig(TextFile& config) {
@@ -205,8 +210,9 @@ class Walker {
     return names;
   }
 
-  // Every line is read before the offered items, those before the first empty
-  // line, are split, so a line the tables cannot hold is told first.
+  // Reads the category's title and item lines. Every line is read before the
+  // offered items (those before the first empty line) are split, so that a line
+  // the tables cannot hold is told first.
   void ReadCategory(int category, const NamedFile& named) {
     if (!named.Read) return;
     listener_.LoadingCategory(category);
@@ -241,8 +247,9 @@ class Walker {
     CheckOfferedItems(*file, items, lines);
   }
 
-  // The title as the main menu and row 1 of the category screen show it. rest is
-  // the rest of the title's line, item line 1, when a comma ended the title.
+  // Warns of what the main menu and row 1 of the category screen show wrong of
+  // the title. rest is the rest of the title's line, item line 1, when a comma
+  // ended the title.
   void CheckTitle(const TextFile& file, int line, const std::string& title, const std::string* rest) {
     TellStandIns(file, line);
     if (title.empty()) Warn(file, line, "empty title: the main menu lists no category from this one on");
@@ -253,8 +260,8 @@ class Walker {
     if (rest) Warn(file, line, "title ends at a comma: the rest of the line, \"" + *rest + "\", is item line 1");
   }
 
-  // Every item the category screen offers must split into a name and a price;
-  // what it then shows wrong is a warning.
+  // Tells each offered item line that does not split into a name and a price,
+  // and warns of what the category screen shows wrong of the others.
   void CheckOfferedItems(const TextFile& file, const std::array<std::string, kMaxItems + 1>& items,
                          const ItemLines& lines) {
     int offered = 0;

@@ -23,11 +23,11 @@ class ShopListener {
   // 0 for every other problem. The reading goes on after it, as far as it can,
   // unless the listener throws.
   virtual void Problem(const Failure& problem, int named_on) = 0;
-  // Whether Warning is to be called: looking for what to warn of costs the
-  // start-up, which shows no warning, more than the reading itself.
+  // Returns whether Warning is to be called: looking for what to warn of costs
+  // the start-up, which shows no warning, more than the reading itself.
   virtual bool WantsWarnings() const { return false; }
-  // Something that does not stop the program but shows wrong on its screens, on
-  // that line of the file (from 1).
+  // Hears of something that does not stop the program but shows wrong on its
+  // screens, on that line of the file (from 1).
   virtual void Warning(const std::string& /*file*/, int /*line*/, const std::string& /*reason*/) {}
 };
 

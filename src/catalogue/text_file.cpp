@@ -22,7 +22,7 @@ namespace quorven {
 namespace fs = std::filesystem;
 namespace {
 
-// The failure an operating-system error stands for, naming the file as written.
+// Returns the failure for an operating-system error, naming the file as written.
 Failure FailureFor(int error, const std::string& name) {
   switch (error) {
     case ENOENT:
@@ -41,8 +41,8 @@ Failure FailureFor(int error, const std::string& name) {
   }
 }
 
-// True when the path names something; a missing entry gives false, any other
-// trouble in looking (a folder that may not be searched) is a failure.
+// Returns whether the path names something, false for a missing entry; throws
+// a Failure for any other trouble in looking (a folder that may not be searched).
 bool Exists(const fs::path& path, const std::string& name) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
@@ -53,7 +53,7 @@ bool Exists(const fs::path& path, const std::string& name) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The name with its ASCII letters in lower case, as DOS compares names.
+// Returns the name with its ASCII letters in lower case, as DOS compares names.
 std::string Folded(std::string_view name) {
   std::string folded(name);
   for (char& c : folded) c = Lower(c);
@@ -70,15 +70,16 @@ size_t WholeUtf8(std::string_view text) {
   return text.size();
 }
 
-// A DOS drive such as "C:": there are none here, and a missing drive counts as a
-// missing file.
+// Returns whether the component names a DOS drive such as "C:". There are none
+// here, so a missing drive counts as a missing file.
 bool IsDriveName(const std::string& component) {
   return component.size() == 2 && component[1] == ':' &&
          ((component[0] >= 'A' && component[0] <= 'Z') || (component[0] >= 'a' && component[0] <= 'z'));
 }
 
-// The file of the name looked up (written), with failures naming the file as
-// given in the shop (name).
+// Returns the path of the file looked up (written, relative to the folder);
+// throws a Failure naming the file as the shop gives it (name) when it cannot be
+// found.
 fs::path Locate(const fs::path& folder, const std::string& looked_up, const std::string& name,
                 FolderListings& listings) {
   std::string written = looked_up;

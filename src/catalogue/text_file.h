@@ -21,12 +21,12 @@ inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
 // quoted title. Reading stops after one byte more, whatever the file's size.
 inline constexpr std::size_t kMaxShopFileBytes = 3 + 53 * (4 * kMaxLineLength + 2) + 2;
 
-// Finds a file named as in the shop's files, relative to the folder: "\" and "/"
-// separate folders, and a name that does not exist as written is matched
-// component by component regardless of letter case, and then once more without
-// its trailing blanks. Throws a Failure naming the file as written: not found,
-// a folder that is not there, an empty or unusable name, or a folder that may
-// not be searched.
+// Returns the path of a file named as in the shop's files, relative to the
+// folder: "\" and "/" separate folders, and a name that does not exist as
+// written is matched component by component regardless of letter case, and then
+// once more without its trailing blanks. Throws a Failure naming the file as
+// written when it is not found, a folder is not there, the name is empty or
+// unusable, or a folder may not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
 
 // The folders' entries, each folder listed the first time a name is looked for
@@ -48,7 +48,8 @@ class FolderListings {
   std::map<std::string, Listing> listings_;  // by the folder's path
 };
 
-// FindShopFile with the folders listed for earlier names.
+// Returns what FindShopFile returns, looking in the folders as listed for
+// earlier names.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name,
                                    FolderListings& listings);
 
@@ -62,12 +63,12 @@ class OpenedFile {
   OpenedFile(const OpenedFile&) = delete;
   OpenedFile& operator=(const OpenedFile&) = delete;
 
-  // The bytes up to the first Ctrl-Z or the last byte, or the first
-  // kMaxShopFileBytes + 1 of a longer file, less a UTF-8 character they would
-  // cut in two; closes the file. Throws a Failure on a read error.
+  // Returns the bytes up to the first Ctrl-Z or the last byte, or the first
+  // kMaxShopFileBytes + 1 of a longer file less a UTF-8 character they would
+  // cut in two, and closes the file. Throws a Failure on a read error.
   std::string ReadAll();
 
-  // True once ReadAll has found more bytes than any shop file holds, and
+  // Returns whether ReadAll found more bytes than any shop file holds, and
   // stopped there.
   bool Cut() const { return cut_; }
 

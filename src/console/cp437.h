@@ -9,13 +9,13 @@
 
 namespace quorven {
 
-// The glyph of a code page 437 character; codes 0-31 and 127 are the console's
-// pictures (smileys, arrows, the house), never control codes.
+// Returns the glyph of a code page 437 character; codes 0-31 and 127 are the
+// console's pictures (smileys, arrows, the house), never control codes.
 char32_t Cp437Glyph(unsigned char code);
 
-// The code that shows the glyph: ASCII for itself (so U+0020 is 0x20, never
-// 0x00), the rest of the table for its pictures and letters; nothing when code
-// page 437 has no such character.
+// Returns the code that shows the glyph: ASCII for itself (so U+0020 is 0x20,
+// never 0x00), the rest of the table for its pictures and letters; nothing when
+// code page 437 has no such character.
 std::optional<unsigned char> Cp437Code(char32_t glyph);
 
 // Decodes one well-formed UTF-8 character at text[position] and moves the
