@@ -31,8 +31,8 @@ std::string ShownShopText(std::string_view text);
 // reason as ShownShopText does.
 std::string ProblemLine(const Problem& problem);
 
-// The output of the checker: a line for each problem, then one that counts the
-// errors and warnings or says there are none; every line ended by a line feed.
+// Returns the checker's output: a line for each problem, then one that counts
+// the errors and warnings or says there are none, each ended by a line feed.
 std::string CheckReport(const std::vector<Problem>& problems);
 
 }  // namespace quorven

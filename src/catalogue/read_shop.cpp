@@ -21,8 +21,8 @@
 namespace quorven {
 namespace {
 
-// A category file name as QUORVEN.CFG gives it; Read is false when the field
-// was refused (too long), which is no empty name.
+// A category file name as QUORVEN.CFG gives it. Read is false when the field
+// was refused (too long): that is not an empty name.
 struct NamedFile {
   std::string Name;
   int Line = 0;
@@ -86,8 +86,8 @@ class Walker {
     listener_.Warning(quorven::Problem{PlaceOf(file.Name()), line, reason, true});
   }
 
-  // The characters of the line that a UTF-8 file holds and code page 437 lacks,
-  // told once, for a line whose text is used.
+  // Warns once of the characters on the line that a UTF-8 file holds and code
+  // page 437 lacks; called for the lines whose text is used.
   void TellStandIns(const TextFile& file, int line) {
     if (!warn_) return;
     auto found = stand_ins_.find(line);
@@ -106,8 +106,8 @@ class Walker {
     Warn(file, line, reason);
   }
 
-  // A line or field read; one refused is told and gives nothing, and the
-  // reading goes on after it.
+  // Returns the line or field that read gives; when it is refused, tells the
+  // listener and returns nothing, and the reading goes on after it.
   template <typename Read>
   std::optional<std::string> Take(Read read) {
     std::optional<Failure> refused;
@@ -203,8 +203,9 @@ class Walker {
     return read;
   }
 
-  // A field of QUORVEN.CFG, where each line is one field; a comma ends it early
-  // and moves every field after it.
+  // Returns the next field of QUORVEN.CFG (nothing when it is refused), where
+  // each line is one field; warns when a comma ends it early, which moves every
+  // field after it.
   std::optional<std::string> ConfigField(TextFile& config, bool used) {
     int line = config.Line();
     std::optional<std::string> field = Take([&] { return config.ReadField(); });
@@ -214,9 +215,11 @@ class Walker {
     return field;
   }
 
-  // Fields and lines agree unless a header line or a file name holds a comma or
-  // a quote; then the fields may run out before every file name is read.
-  // Where a file too long to read whole stops, the limit it passed has been told.
+  // Returns whether QUORVEN.CFG has no field left, and tells the listener so,
+  // naming what is missing. Fields and lines agree unless a header line or a
+  // file name holds a comma or a quote; then the fields may run out before every
+  // file name is read. A cut file's end is not told here: the read that reached
+  // it has already told why the file was cut.
   bool TellIfAtEnd(const TextFile& config, const std::string& what) {
     if (!config.AtEnd()) return false;
     if (config.Cut()) return true;
@@ -240,8 +243,9 @@ class Walker {
     if (!warning.empty()) Warn(config, line, warning);
   }
 
-  // The category file names with the lines they stand on. The lines are
-  // counted first: each line after the header names one category file.
+  // Returns the category file names with the lines they stand on, after the
+  // colours. The lines are counted first: each line after the header names one
+  // category file.
   // Blank lines after the last name are an editor's habit and name no category;
   // a blank line before a name still does.
   std::vector<NamedFile> ReadConfig(TextFile& config) {
@@ -286,8 +290,9 @@ class Walker {
     return names;
   }
 
-  // Every line is read before the offered items, those before the first empty
-  // line, are split, so a line the tables cannot hold is told first.
+  // Reads the category's title and item lines. Every line is read before the
+  // offered items (those before the first empty line) are split, so that a line
+  // the tables cannot hold is told first.
   void ReadCategory(int category, const NamedFile& named) {
     if (!named.Read) return;
     listener_.LoadingCategory(category);
@@ -338,8 +343,8 @@ class Walker {
                ": the rest of the line, \"" + *rest + "\", is item line 1");
   }
 
-  // Every item the category screen offers must split into a name and a price;
-  // what it then shows wrong is a warning.
+  // Tells each offered item line that does not split into a name and a price,
+  // and warns of what the category screen shows wrong of the others.
   void CheckOfferedItems(const TextFile& file, const std::array<std::string, kMaxItems + 1>& items,
                          const ItemLines& lines) {
     int offered = 0;

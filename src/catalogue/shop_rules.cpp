@@ -13,9 +13,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the number reading finds a number at the start of the text, as it
-// would read one: after blanks, tabs and line feeds, a sign, then a digit or a
-// point and a digit; or one of the "&" forms.
+// Returns whether the number reading finds a number at the start of the text:
+// after blanks, tabs and line feeds, a sign, then a digit or a point and a
+// digit; or one of the "&" forms.
 bool HasLeadingNumber(const std::string& text) {
   size_t k = text.find_first_not_of(" \t\n");
   if (k == std::string::npos) return false;
@@ -27,7 +27,7 @@ bool HasLeadingNumber(const std::string& text) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// A value as a price shows it: the number-to-text form without its sign place.
+// Returns a value as a price shows it: the number-to-text form without its sign place.
 std::string ValueText(long double value) {
   std::string text = NumberToText(ToSingle(value).value_or(0));
   return text.front() == ' ' ? text.substr(1) : text;

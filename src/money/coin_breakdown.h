@@ -11,8 +11,9 @@ struct CoinParts {
   float Copper = 0;
 };
 
-// Whole gold pieces, then the first two decimals of what is left as silver
-// (tenths) and copper (hundredths), in the coins of the edition's rates.
+// Returns the funds as whole gold pieces, then the tenths of a gold piece left
+// as silver and the hundredths left after those as copper, each counted in the
+// edition's coins: 2 silver or copper a tenth or hundredth in first edition, 1 in second.
 CoinParts BreakDownCoins(float funds, CoinEdition edition);
 
 }  // namespace quorven

@@ -34,8 +34,9 @@ struct RecordSearch {
   bool Found = false;
 };
 
-// The record of one item: the same name and the same category, compared whole
-// and case for case, so that no item ever adds to or takes from another's record.
+// Returns the slot of the record of one item, or the first empty slot when it
+// has none: the same name and the same category, compared whole and case for
+// case, so that no item ever adds to or takes from another's record.
 RecordSearch FindPurchaseRecord(const PurchaseList& list, std::string_view name, float category);
 
 // Removes the record in that slot; the records after it move up one slot each.

@@ -2,6 +2,8 @@
 // edge cases, and every failure with its code, file and line.
 #include "frame/load_catalogue.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -469,16 +471,49 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   EXPECT_FALSE(run.ConfigFileOpened);
 }
 
+// Returns the failure of loading the shop as "kind\nfile\nreason". The load
+// runs in a child process, which as root first becomes the user nobody: the
+// superuser may read any file, so the case could not run as root otherwise.
+std::string LoadFailureWithoutSuperuser(const ShopFolder& shop) {
+  constexpr uid_t kNobody = 65534;
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no child";
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string told;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      told = "cannot become nobody";
+    } else {
+      FakeHost host;
+      quorven::Run run(host);
+      std::optional<Failure> failure = TryLoad(run, shop);
+      told = failure ? std::to_string(static_cast<int>(failure->Kind)) + "\n" + failure->File + "\n" + failure->Reason
+                     : "the catalogue loaded";
+    }
+    const ssize_t written = ::write(ends[1], told.data(), told.size());
+    ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  return told;
+}
+
 TEST(LoadCatalogue, AFileThatMayNotBeReadIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may read any file";
+  namespace fs = std::filesystem;
   ShopFolder shop;
   shop.WriteConfig({"SECRET.DAT"});
   shop.WriteLines("SECRET.DAT", {"Secret", "Rope=1"});
-  std::filesystem::permissions(shop.Path() / "SECRET.DAT", std::filesystem::perms::none);
-  Failure failure = LoadFailure(shop);
-  EXPECT_EQ(failure.Kind, FailureKind::PermissionDenied);
-  EXPECT_EQ(failure.File, "SECRET.DAT");
-  EXPECT_EQ(failure.Reason, "permission denied");
+  fs::permissions(shop.Path() / "SECRET.DAT", fs::perms::none);
+  // Anyone may search the folder and read QUORVEN.CFG: only SECRET.DAT is refused.
+  fs::permissions(shop.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(LoadFailureWithoutSuperuser(shop),
+            std::to_string(static_cast<int>(FailureKind::PermissionDenied)) + "\nSECRET.DAT\npermission denied");
 }
 
 TEST(LoadCatalogue, TheSampleShopLoads) {

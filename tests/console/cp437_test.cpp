@@ -72,6 +72,18 @@ TEST(Utf8, DecodesWellFormedCharactersOnly) {
   }
 }
 
+// The length a lead byte announces, at each edge of its range.
+TEST(Utf8, SequenceLengthOfEveryKindOfByte) {
+  struct Case {
+    unsigned char byte;
+    size_t length;
+  } cases[] = {
+      {0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2},
+      {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8SequenceLength(c.byte), c.length) << static_cast<unsigned>(c.byte);
+}
+
 TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {
   struct Case {
     std::string utf8;
