@@ -18,7 +18,7 @@ struct PrintResult {
   std::string Reason;
 
   static PrintResult Accepted() { return {}; }
-  static PrintResult TimeOut(std::string reason) { return {false, std::move(reason)}; }
+  static PrintResult Refused(std::string reason) { return {false, std::move(reason)}; }
   bool operator==(const PrintResult&) const = default;
 };
 

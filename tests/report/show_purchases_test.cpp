@@ -168,7 +168,7 @@ TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
 
 TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
   shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut("Host is down"), PrintResult::TimeOut("Host is down")};
+  shop_.host.PrinterAnswers = {PrintResult::Refused("Host is down"), PrintResult::Refused("Host is down")};
   std::vector<Console> seen;
   shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
   ASSERT_EQ(Show("2\rxy").How, Stop::Returned);
@@ -190,7 +190,7 @@ TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
 TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
   const std::vector<PurchaseRecord> bought = {{3, "Rope", 3}, {1, "Sword", 1}};
   shop_.run.PurchaseList.Records = bought;
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut("No default destination.")};
+  shop_.host.PrinterAnswers = {PrintResult::Refused("No default destination.")};
   ASSERT_EQ(Show("2\r\x1b").How, Stop::Returned);
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(shop_.host.RefusedPrintJobs, 1);

@@ -98,8 +98,8 @@ void PrintUnderHandler(quorven::Run& run, int& attempts) {
 TEST(FailureHandler, PrinterTimeOutAsksToCheckThePrinterThenTriesAgain) {
   FakeHost host;
   quorven::Run run(host);
-  host.PrinterAnswers = {PrintResult::TimeOut("No default destination."),
-                         PrintResult::TimeOut("The printer or class does not exist.")};
+  host.PrinterAnswers = {PrintResult::Refused("No default destination."),
+                         PrintResult::Refused("The printer or class does not exist.")};
   std::vector<Console> seen;
   host.BeforeKey = [&] { seen.push_back(run.Console); };
   host.Type("xy");
@@ -141,7 +141,7 @@ TEST(FailureHandler, TheReasonIsShownAsGlyphsAndCutToTheRow) {
     SCOPED_TRACE(c.what);
     FakeHost host;
     quorven::Run run(host);
-    host.PrinterAnswers = {PrintResult::TimeOut(c.reason)};
+    host.PrinterAnswers = {PrintResult::Refused(c.reason)};
     std::vector<Console> seen;
     host.BeforeKey = [&] { seen.push_back(run.Console); };
     host.Type(" ");
@@ -157,7 +157,7 @@ TEST(FailureHandler, TheReasonIsShownAsGlyphsAndCutToTheRow) {
 TEST(FailureHandler, EscAtThePrinterMessageGivesUp) {
   FakeHost host;
   quorven::Run run(host);
-  host.PrinterAnswers = {PrintResult::TimeOut("Host is down")};
+  host.PrinterAnswers = {PrintResult::Refused("Host is down")};
   host.Press(kKeyEscape);
   int attempts = 0;
   EXPECT_THROW(PrintUnderHandler(run, attempts), PrintingAbandoned);
