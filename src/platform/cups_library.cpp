@@ -45,10 +45,12 @@ void StartLibrary(const CupsLibrary& library) {
 }  // namespace
 
 CupsLoad LoadCups(const std::string& file) {
-  // A library once loaded stays for the rest of the process: its dependencies
-  // do not all survive being unloaded.
+  // A library once loaded stays for the rest of the process, and so does its
+  // table, never destroyed: its dependencies do not all survive being
+  // unloaded, and a talk left to end by itself may still use it as the
+  // process exits.
   static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<CupsLibrary>> loaded;
+  static auto& loaded = *new std::map<std::string, std::unique_ptr<CupsLibrary>>;
   const std::lock_guard<std::mutex> lock(mutex);
   if (const auto found = loaded.find(file); found != loaded.end()) return {found->second.get(), ""};
 

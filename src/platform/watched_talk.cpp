@@ -69,6 +69,7 @@ Watched RunWatched(const std::shared_ptr<HandOverWatch>& watch, const Interrupte
   // writes raises no SIGPIPE that would end the run.
   sigset_t all, saved;
   sigfillset(&all);
+  g_watch = watch.get();
   pthread_sigmask(SIG_BLOCK, &all, &saved);
   std::thread talker;
   try {
@@ -80,10 +81,10 @@ Watched RunWatched(const std::shared_ptr<HandOverWatch>& watch, const Interrupte
     });
   } catch (const std::system_error&) {
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    g_watch = nullptr;
     return Watched::NoThread;
   }
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  g_watch = watch.get();
 
   std::optional<HandOverClock::time_point> cut_at;
   std::unique_lock<std::mutex> lock(end->Mutex);

@@ -56,8 +56,14 @@ enum class Watched {
 
 // Runs `talk` on a thread of its own, with every signal blocked there, while
 // the calling thread watches: at the watch's deadline, or as soon as
-// `interrupted` says so, the talk is cut. Everything `talk` touches must be
-// its own (held by the function), as it may outlive the call.
+// `interrupted` says so, the talk is cut. A thread, because the library's waits
+// see neither a signal nor the terminal's going, and some of them (resolving
+// the server's name, looking for printers on the network) not even a socket
+// shut down under them, so only a thread that is not in them can end the run
+// in time; and because the library keeps its settings (the server, the user,
+// its last error) for each thread, so every hand-over reads them afresh, as
+// lp does. Everything `talk` touches must be its own (held by the function),
+// as it may outlive the call.
 Watched RunWatched(const std::shared_ptr<HandOverWatch>& watch, const Interrupted& interrupted,
                    std::function<void()> talk);
 
