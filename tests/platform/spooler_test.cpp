@@ -219,6 +219,18 @@ TEST_F(SpoolerTest, APausedSchedulerGivesUpAtTheDeadlineAndPrintsOnceWhenBack) {
   EXPECT_TRUE(Printed({kReport}, {kCompleted})) << "the stalled attempts made no job";
 }
 
+// A job that has the whole report but is held is not printed: the message
+// says so, and the job is cancelled, so that it cannot print later beside the
+// copy a next try makes.
+TEST_F(SpoolerTest, AQueueThatHoldsNewJobsIsToldAndKeepsNoHeldJob) {
+  Cups().HoldNewJobs();
+  Spooler spooler(Settings());
+  EXPECT_EQ(spooler.Submit(kReport),
+            PrintResult::Refused("The print system is holding the report instead of printing it."));
+  EXPECT_EQ(Cups().SettledStates(), std::vector<int>{kCanceled});
+  EXPECT_TRUE(Cups().Jobs().empty());
+}
+
 // A slow print system, as long as the whole hand-over fits the 10 seconds:
 // the library's reads wait as long as the deadline, so the report prints
 // once, with no message.

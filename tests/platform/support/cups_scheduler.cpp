@@ -400,6 +400,10 @@ void CupsScheduler::RunTool(const std::string& tool, const std::vector<std::stri
   if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw std::runtime_error(tool + " failed\n" + Log());
 }
 
+void CupsScheduler::HoldNewJobs(const std::string& queue) {
+  RunTool("lpadmin", {"-p", queue, "-o", "job-hold-until-default=indefinite"});
+}
+
 void CupsScheduler::RejectJobs(const std::string& queue) { RunTool("cupsreject", {queue}); }
 
 void CupsScheduler::AcceptJobs(const std::string& queue) { RunTool("cupsaccept", {queue}); }

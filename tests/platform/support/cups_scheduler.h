@@ -137,6 +137,8 @@ class CupsScheduler {
   void AddQueue(const std::string& queue);
   // Deletes a queue; without queues there is no default destination.
   void RemoveQueue(const std::string& queue);
+  // The queue holds every new job until it is released.
+  void HoldNewJobs(const std::string& queue = kQueue);
   // The queue refuses new jobs / takes them again.
   void RejectJobs(const std::string& queue = kQueue);
   void AcceptJobs(const std::string& queue = kQueue);
