@@ -14,15 +14,43 @@ inline constexpr const char* kCupsLibrary = "libcups.so.2";
 
 // Every function of the library the spooler calls, with the type its header
 // declares. The list is kept once, here, for the table and for the lookup.
-#define QUORVEN_CUPS_FUNCTIONS(F)                                                                                      \
-  F(cupsAddOption)                                                                                                     \
-  F(cupsCopyDestInfo)                                                                                                  \
-  F(cupsCreateDestJob) F(cupsDoRequest) F(cupsEncryption) F(cupsFinishDestDocument) F(cupsFreeDestInfo)                \
-      F(cupsFreeDests) F(cupsFreeOptions) F(cupsGetNamedDest) F(cupsLastError) F(cupsLastErrorString) F(cupsServer)    \
-          F(cupsStartDestDocument) F(cupsUser) F(cupsWriteRequestData) F(httpAssembleURI) F(httpClose) F(httpConnect2) \
-              F(httpGetFd) F(httpInitialize) F(httpSetTimeout) F(ippAddBoolean) F(ippAddString) F(ippAddStrings)       \
-                  F(ippDelete) F(ippFindAttribute) F(ippFirstAttribute) F(ippGetCount) F(ippGetGroupTag)               \
-                      F(ippGetInteger) F(ippGetName) F(ippGetString) F(ippNewRequest) F(ippNextAttribute) F(ippPort)
+#define QUORVEN_CUPS_FUNCTIONS(F) \
+  F(cupsAddOption)                \
+  F(cupsCopyDestInfo)             \
+  F(cupsCreateDestJob)            \
+  F(cupsDoRequest)                \
+  F(cupsEncryption)               \
+  F(cupsFinishDestDocument)       \
+  F(cupsFreeDestInfo)             \
+  F(cupsFreeDests)                \
+  F(cupsFreeOptions)              \
+  F(cupsGetNamedDest)             \
+  F(cupsLastError)                \
+  F(cupsLastErrorString)          \
+  F(cupsServer)                   \
+  F(cupsStartDestDocument)        \
+  F(cupsUser)                     \
+  F(cupsWriteRequestData)         \
+  F(httpAssembleURI)              \
+  F(httpClose)                    \
+  F(httpConnect2)                 \
+  F(httpGetFd)                    \
+  F(httpInitialize)               \
+  F(httpSetTimeout)               \
+  F(ippAddBoolean)                \
+  F(ippAddString)                 \
+  F(ippAddStrings)                \
+  F(ippDelete)                    \
+  F(ippFindAttribute)             \
+  F(ippFirstAttribute)            \
+  F(ippGetCount)                  \
+  F(ippGetGroupTag)               \
+  F(ippGetInteger)                \
+  F(ippGetName)                   \
+  F(ippGetString)                 \
+  F(ippNewRequest)                \
+  F(ippNextAttribute)             \
+  F(ippPort)
 
 struct CupsLibrary {
 #define QUORVEN_CUPS_SLOT(name) decltype(&::name) name = nullptr;
