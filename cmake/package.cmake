@@ -1,5 +1,5 @@
 # The Debian package (make package): what the install rules put under /usr,
-# with the shared libraries it needs found by dpkg-shlibdeps as its Depends.
+# with the shared libraries it links found by dpkg-shlibdeps as its Depends.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorven)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,8 +17,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUORVEN_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The printed report goes through libcups (a Depends found by dpkg-shlibdeps);
-# lpstat lists the destinations --printer may name.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
+# The CUPS library is loaded only to print (src/platform/cups_library.cpp), so
+# dpkg-shlibdeps does not see it: it is declared here, as a Recommends. Without
+# it the shop runs, shows its reports and appends them to a file (--print-to),
+# and printing says on the printer message that the library is missing; apt
+# installs what is recommended unless told not to, and a machine that never
+# prints is spared its two dozen libraries. lpstat lists the destinations
+# --printer may name.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, cups-client")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

@@ -42,12 +42,17 @@ TEST(Package, HoldsTheProgramItsPagesAndTheSampleShopAndRunsFromThere) {
     if (entry.path().extension() == ".deb") deb = entry.path();
   ASSERT_EQ(deb.filename().string().rfind("quorven_1.01_", 0), 0u) << log;
 
-  auto [fields, read] = Capture("dpkg-deb -f " + Quoted(deb) + " Package Version Section Depends");
+  auto [fields, read] = Capture("dpkg-deb -f " + Quoted(deb) + " Package Version Section Depends Recommends");
   EXPECT_EQ(read, 0) << fields;
   EXPECT_NE(fields.find("Package: quorven\n"), std::string::npos) << fields;
   EXPECT_NE(fields.find("Version: 1.01\n"), std::string::npos) << fields;
   for (const char* library : {"libc6 ", "libncursesw6 ", "libstdc++6 "})
     EXPECT_NE(fields.find(library), std::string::npos) << library << " in " << fields;
+  // The print library is loaded only to print: recommended, not a dependency.
+  const size_t recommends = fields.find("Recommends: ");
+  ASSERT_NE(recommends, std::string::npos) << fields;
+  EXPECT_EQ(fields.substr(0, recommends).find("libcups2"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libcups2", recommends), std::string::npos) << fields;
 
   const fs::path root = work.Path() / "root";
   auto [extract_log, extracted] = Capture("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root));
