@@ -7,6 +7,9 @@ include(CheckCXXSourceCompiles)
 add_compile_options(-fstack-protector-strong)
 add_link_options(-Wl,-z,now,-z,relro)
 
+# Whether the optimised builds of this tree are fortified (the package test
+# asks, to hold lintian's hardening notes against them).
+set(QUORVEN_FORTIFY $<AND:$<NOT:$<BOOL:${QUORVEN_SANITIZE}>>,$<NOT:$<BOOL:${QUORVEN_FUZZ}>>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>)
 if(NOT QUORVEN_SANITIZE AND NOT QUORVEN_FUZZ)
   # A compiler that sets a level of its own (Ubuntu's) keeps it: defining it
   # again would only warn.

@@ -180,13 +180,16 @@ TEST_F(Package, CopyrightFileCarriesTheLicence) {
 
 TEST_F(Package, LintianFindsNothing) {
   if (Capture("command -v lintian").second != 0) GTEST_SKIP() << "lintian is not installed";
-  // Informational tags count too: the hardening ones (bind now, fortify) are
-  // among them.
+  // Informational tags count too where the build is fortified, as the
+  // package's is: the hardening ones (bind now, fortify) are among them. The
+  // sanitizers' build has no fortify.
+  const bool fortified = QUORVEN_FORTIFIED;
   auto [report, status] = Capture("lintian --display-info --allow-root " + Quoted(deb_));
   std::istringstream lines(report);
   std::string line, tags;
   while (std::getline(lines, line))
-    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 || line.rfind("I: ", 0) == 0) tags += line + "\n";
+    if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 || (fortified && line.rfind("I: ", 0) == 0))
+      tags += line + "\n";
   EXPECT_EQ(tags, "");
   EXPECT_EQ(status, 0) << report;
 }
