@@ -172,7 +172,7 @@ std::chrono::milliseconds PauseDuration(PauseLength length) {
 
 std::string SmallWindowNotice(int lines, int columns) {
   return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(lines) + ".";
+         std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
 }
 
 TerminalHost::TerminalHost(PrintSettings printing)
