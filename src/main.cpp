@@ -1,7 +1,8 @@
 // QUORVEN on the terminal: the shop in the folder named (the current one by
 // default), the console model drawn by the terminal host, and the last screen
-// left standing at the end. The command line's answers, and a folder that is
-// not there, are told before the terminal is touched.
+// left standing at the end. The command line's answers, input or output that
+// is not a terminal, and a folder that is not there, are told before the
+// terminal is touched.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,11 +68,20 @@ std::string FullPath(const std::string& folder) {
   return error ? folder : full.string();
 }
 
+// Which of standard input and output is not a terminal, for a message; empty
+// when both are. Keys come from the terminal alone (from a file or a pipe the
+// key wait would find the end of its input at once, again and again), and the
+// screen goes to it (into a file or a pipe the keys would act on nothing seen).
+std::string NotATerminal() {
+  const bool input = isatty(STDIN_FILENO) == 1, output = isatty(STDOUT_FILENO) == 1;
+  if (input && output) return "";
+  if (!input && !output) return "standard input and output are not a terminal";
+  return input ? "standard output is not a terminal" : "standard input is not a terminal";
+}
+
 int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
-  // Keys come from the terminal alone: from a file or a pipe the key wait would
-  // find the end of its input at once, again and again.
-  if (!isatty(STDIN_FILENO)) {
-    std::fputs("quorven: standard input is not a terminal\n", stderr);
+  if (const std::string missing = NotATerminal(); !missing.empty()) {
+    std::fprintf(stderr, "quorven: %s\n", missing.c_str());
     return 1;
   }
   if (!IsFolder(folder)) return 1;

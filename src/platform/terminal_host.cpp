@@ -172,11 +172,11 @@ std::chrono::milliseconds PauseDuration(PauseLength length) {
 
 std::string SmallWindowNotice(int lines, int columns) {
   return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(lines) + ".";
+         std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
 }
 
 TerminalHost::TerminalHost(PrintSettings printing)
-    : spooler_(std::move(printing), [] { return g_caught_signal != 0; }) {
+    : spooler_(std::move(printing), [] { return g_caught_signal != 0 || TerminalGone(); }) {
   std::setlocale(LC_ALL, "");
   utf8_ = LocaleIsUtf8();
   // The window's own size, whatever LINES and COLUMNS say: they would pin it.
@@ -460,6 +460,7 @@ PrintResult TerminalHost::SubmitPrintJob(const std::vector<std::string>& lines) 
   PrintResult result = spooler_.Submit(lines);
   CatchAgainWhatTheLibraryIgnored();
   CheckSignal();
+  if (TerminalGone()) throw TerminalSignal{SIGHUP};
   return result;
 }
 

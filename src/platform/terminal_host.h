@@ -31,7 +31,8 @@ struct TerminalSignal {
   int Signal;
 };
 
-// A notice for a terminal too small for the console.
+// A notice for a terminal too small for the console: the size it needs, the
+// size it has, and the way out for a user who cannot enlarge it.
 std::string SmallWindowNotice(int lines, int columns);
 
 class TerminalHost : public Host {
