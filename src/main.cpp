@@ -79,16 +79,19 @@ std::string NotATerminal() {
   return input ? "standard output is not a terminal" : "standard input is not a terminal";
 }
 
-int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
+int RunShop(const quorven::CommandLine& command) {
+  const std::string& folder = command.Folder;
   if (const std::string missing = NotATerminal(); !missing.empty()) {
     std::fprintf(stderr, "quorven: %s\n", missing.c_str());
     return 1;
   }
   if (!IsFolder(folder)) return 1;
   try {
-    quorven::TerminalHost host(printing);
+    quorven::TerminalHost host(command.Printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
+    run.Options.ShowNotes = command.ShowNotes;
+    run.Options.Coins = command.SecondEditionCoins ? quorven::CoinEdition::Second : quorven::CoinEdition::First;
     host.Show(run.Console);
     quorven::RunOutcome outcome;
     try {
@@ -129,5 +132,5 @@ int main(int argc, char** argv) {
     case quorven::CommandAction::RunShop:
       break;
   }
-  return RunShop(command.Folder, command.Printing);
+  return RunShop(command);
 }

@@ -62,6 +62,18 @@ std::string TakeCharset(const std::string& value, CommandLine& command) {
   return "";
 }
 
+std::string TakeNotes(const std::string&, CommandLine& command) {
+  command.ShowNotes = true;
+  return "";
+}
+
+// Takes --coins's value: the edition whose coin values count.
+std::string TakeCoins(const std::string& value, CommandLine& command) {
+  if (value != "1e" && value != "2e") return "option '--coins' takes 1e or 2e, not '" + ShownPath(value) + "'";
+  command.SecondEditionCoins = value == "2e";
+  return "";
+}
+
 // The options, one line each (and one in HelpText); getopt_long takes their
 // abbreviations and both forms of a value.
 const Option kOptions[] = {
@@ -71,6 +83,9 @@ const Option kOptions[] = {
     {"printer", 0, true, Scope::Run, KeepsForPrinting<&PrintSettings::Destination>},
     {"print-to", 0, true, Scope::Run, KeepsForPrinting<&PrintSettings::PrintTo>},
     {"printer-charset", 0, true, Scope::Run, TakeCharset},
+    // They change no screen of --check, so they may come with it.
+    {"notes", 0, false, Scope::Any, TakeNotes},
+    {"coins", 0, true, Scope::Any, TakeCoins},
 };
 
 std::string Named(const Option& option) { return std::string("'--") + option.Name + "'"; }
@@ -173,7 +188,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string HelpText() {
   return "Usage: quorven [FOLDER]\n"
          "  or:  quorven --check [FOLDER]\n"
-         "  or:  quorven [PRINTING OPTION]... [FOLDER]\n"
+         "  or:  quorven [OPTION]... [FOLDER]\n"
          "A full-screen shopping tool for AD&D players and referees.\n"
          "\n"
          "Runs the shop in FOLDER, the current folder when none is given: a folder\n"
@@ -186,6 +201,12 @@ std::string HelpText() {
          "      --check    list every error and warning in the shop's files and exit\n"
          "  -h, --help     display this help and exit\n"
          "  -V, --version  output version information and exit\n"
+         "\n"
+         "For the referee:\n"
+         "      --notes        show an item's note on row 24 while buying or returning it\n"
+         "      --coins=2e     second-edition coins: 10 silver and 100 copper to the\n"
+         "                     gold piece, in the converter and the printed money;\n"
+         "                     1e (the default) counts 20 and 200\n"
          "\n"
          "Printing (2 at the device choice) goes to the print system's default\n"
          "destination, found as lp finds it (LPDEST, PRINTER, then the system's).\n"

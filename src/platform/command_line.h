@@ -17,7 +17,11 @@ struct CommandLine {
   CommandAction Action = CommandAction::RunShop;
   std::string Folder = ".";  // the shop's folder, for RunShop and Check
   PrintSettings Printing;    // for RunShop: where the printed report goes
-  std::string Problem;       // for Usage: what is wrong with the arguments
+  // For RunShop, for the referee: item notes while a dialog asks (--notes), and
+  // second-edition coins, 10 silver and 100 copper to the gold piece (--coins=2e).
+  bool ShowNotes = false;
+  bool SecondEditionCoins = false;
+  std::string Problem;  // for Usage: what is wrong with the arguments
 };
 
 // Options are taken as GNU programs take them (getopt_long): before or after

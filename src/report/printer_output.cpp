@@ -37,8 +37,8 @@ int ShowPrinterMessage(Run& run, const std::string& reason) {
 
 }  // namespace
 
-void PrintCoinBreakdown(float funds, Printer& printer) {
-  CoinParts coins = BreakDownCoins(funds);
+void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer) {
+  CoinParts coins = BreakDownCoins(funds, edition);
   const std::pair<const char*, float> lines[] = {
       {"  GOLD: ", coins.Gold}, {"SILVER: ", coins.Silver}, {"COPPER: ", coins.Copper}};
   for (const auto& [label, amount] : lines) {
@@ -66,7 +66,7 @@ std::vector<std::string> WritePrintedReport(const Run& run) {
   }
   printer.LineEnd();
   if (run.ConverterUsed) {
-    PrintCoinBreakdown(run.Funds, printer);
+    PrintCoinBreakdown(run.Funds, run.Options.Coins, printer);
   } else {
     printer.Write("MONEY: ");
     printer.Write(PrintedNumber(run.Funds));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/printer.h"
+#include "money/coin_rules.h"
 #include "run/run_state.h"
 
 namespace quorven {
@@ -53,7 +54,7 @@ void PlaceTitle(Run& run, ListPosition& position, const std::string& title);
 void PlaceItem(Run& run, ListPosition& position, const std::string& line);
 
 // Prints the money left as gold, silver and copper pieces, a line each.
-void PrintCoinBreakdown(float funds, Printer& printer);
+void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer);
 
 // Returns the printed report, lines 1 to 7: the heading, the list, the money.
 std::vector<std::string> WritePrintedReport(const Run& run);

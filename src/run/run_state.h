@@ -10,10 +10,18 @@
 #include "catalogue/shop_problem.h"
 #include "console/console.h"
 #include "console/host.h"
+#include "money/coin_rules.h"
 #include "money/purchase_list.h"
 #include "run/run_end.h"
 
 namespace quorven {
+
+// Chosen on the command line and fixed for the run; the defaults give the
+// screens and the report as they always were.
+struct RunOptions {
+  bool ShowNotes = false;  // an item's note on row 24 while a dialog asks about it
+  CoinEdition Coins = CoinEdition::First;
+};
 
 struct Run {
   explicit Run(quorven::Host& host) : Host(host) {}
@@ -22,6 +30,7 @@ struct Run {
   quorven::Host& Host;
 
   // Set before loading, never changed afterwards.
+  RunOptions Options;
   std::string SeparatorLine;
   std::string VersionText;
   std::string AuthorCredit;

@@ -41,7 +41,9 @@ void ReturnItem(Run& run, int selection_limit) {
     return;
   }
 
+  ShowItemNote(run, run.ScreenItemNotes[item]);
   const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
+  BlankItemNote(run);
   if (returned && *returned == 0) {
     BlankReturnLabel(run);
     return;

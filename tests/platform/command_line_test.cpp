@@ -40,6 +40,28 @@ TEST(CommandLine, ActionsAndTheShopFolder) {
   }
 }
 
+TEST(CommandLine, TheRefereesNotesAndCoins) {
+  struct Case {
+    Arguments arguments;
+    bool notes;
+    bool second_edition;
+  } cases[] = {
+      {{}, false, false},
+      {{"--notes"}, true, false},
+      {{"shop", "--no"}, true, false},
+      {{"--coins=2e"}, false, true},
+      {{"--coins", "2e", "--notes"}, true, true},
+      {{"--coi=1e"}, false, false},
+      {{"--check", "--notes", "--coins=2e"}, true, true},  // --check reads the shop alike
+  };
+  for (const Case& c : cases) {
+    CommandLine command = ParseCommandLine(c.arguments);
+    ASSERT_NE(command.Action, CommandAction::Usage) << ::testing::PrintToString(c.arguments) << ": " << command.Problem;
+    EXPECT_EQ(command.ShowNotes, c.notes) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(command.SecondEditionCoins, c.second_edition) << ::testing::PrintToString(c.arguments);
+  }
+}
+
 TEST(CommandLine, AMistakeIsOneLineAndAPointerToHelp) {
   const std::string try_help = "\nTry 'quorven --help' for more information.\n";
   struct Case {
@@ -72,6 +94,10 @@ TEST(CommandLine, AMistakeIsOneLineAndAPointerToHelp) {
       {{"a", "b"}, "extra operand 'b': one shop folder at most"},
       {{"a", "--", "-b\n"}, "extra operand '-b?': one shop folder at most"},
       {{""}, "empty folder name"},
+      {{"--coins=3e"}, "option '--coins' takes 1e or 2e, not '3e'"},
+      {{"--coins"}, "option '--coins' requires an argument"},
+      {{"--notes=yes"}, "option '--notes' doesn't allow an argument"},
+      {{"--c", "shop"}, "option '--c' is ambiguous; possibilities: '--check' '--coins'"},
   };
   for (const Case& c : cases) {
     CommandLine command = ParseCommandLine(c.arguments);

@@ -83,6 +83,15 @@ TEST_F(ShowPurchasesTest, CoinLinesWhenTheConverterWasUsed) {
   EXPECT_EQ(jobs()[0], Report({"", "Weapons", "", " 1  Sword"}, {"  GOLD:  12 ", "SILVER:  6 ", "COPPER:  8 "}));
 }
 
+TEST_F(ShowPurchasesTest, SecondEditionCoinLinesCountTenthsAndHundredths) {
+  shop_.run.Options.Coins = CoinEdition::Second;
+  shop_.run.ConverterUsed = true;
+  shop_.run.Funds = 12.34f;
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report({}, {"  GOLD:  12 ", "SILVER:  3 ", "COPPER:  4 "}));
+}
+
 TEST_F(ShowPurchasesTest, RecordsComeBackWhole) {
   shop_.run.PurchaseList.Records = {
       {2.5f, "Oil.lamp*2", 3}, {-3, "Pole", 1}, {1e-5f, "Dust", 3}, {1, "Rope", 2}, {4, "Nails", 3}};
@@ -206,11 +215,11 @@ TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
 
 TEST(PrintCoinBreakdown, ThreeLinesWithLabelsOfEight) {
   Printer printer;
-  PrintCoinBreakdown(12.34f, printer);
+  PrintCoinBreakdown(12.34f, CoinEdition::First, printer);
   EXPECT_EQ(printer.Lines(), (Lines{"  GOLD:  12 ", "SILVER:  6 ", "COPPER:  8 "}));
 
   Printer negative;
-  PrintCoinBreakdown(-0.5f, negative);
+  PrintCoinBreakdown(-0.5f, CoinEdition::First, negative);
   EXPECT_EQ(negative.Lines(), (Lines{"  GOLD: -1 ", "SILVER:  10 ", "COPPER:  0 "}));
 }
 
