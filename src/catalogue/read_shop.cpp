@@ -186,7 +186,7 @@ class Walker {
     if (named_on == 0) names_in_utf8_ = text.FromUtf8;
     // A file that is not UTF-8 is its own bytes: where it stops being UTF-8
     // is where a byte beyond ASCII is read as code page 437.
-    const size_t not_utf8 = text.FromUtf8 ? text.Text.size() : NotUtf8At(text.Text);
+    const size_t not_utf8 = text.FromUtf8 || !warn_ ? text.Text.size() : NotUtf8At(text.Text);
     const std::string byte = text.Text.substr(not_utf8, 1);
     const size_t first_field = text.Text.find_first_not_of(' ');
     first_field_quoted_ = first_field != std::string::npos && text.Text[first_field] == '"';

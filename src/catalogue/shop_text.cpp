@@ -38,11 +38,9 @@ char Latin1Base(char32_t c) {
 
 bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == kByteOrderMark; }
 
-// Returns whether the bytes hold a character beyond ASCII and every one is
-// well-formed UTF-8. ASCII is skipped a word at a time: most shop files are
-// ASCII alone.
-bool IsUtf8BeyondAscii(std::string_view bytes) {
-  size_t position = 0;
+// Returns where the ASCII from position on ends: the first byte beyond 127,
+// or the end. Skipped a word at a time, as most shop files are ASCII alone.
+size_t AsciiEnd(std::string_view bytes, size_t position) {
   while (position + sizeof(uint64_t) <= bytes.size()) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + position, sizeof word);
@@ -50,24 +48,30 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
     position += sizeof word;
   }
   while (position < bytes.size() && static_cast<unsigned char>(bytes[position]) < 0x80) ++position;
-  if (position == bytes.size()) return false;
-  while (position < bytes.size()) {
+  return position;
+}
+
+// Returns where the bytes from position on stop being well-formed UTF-8: the
+// first byte that starts no whole character, or the end.
+size_t Utf8End(std::string_view bytes, size_t position) {
+  while ((position = AsciiEnd(bytes, position)) < bytes.size()) {
     char32_t character;
-    if (!DecodeUtf8(bytes, position, character)) return false;
+    const size_t start = position;
+    if (!DecodeUtf8(bytes, position, character)) return start;
   }
-  return true;
+  return position;
+}
+
+// Returns whether the bytes hold a character beyond ASCII and every one is
+// well-formed UTF-8.
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+  const size_t ascii = AsciiEnd(bytes, 0);
+  return ascii < bytes.size() && Utf8End(bytes, ascii) == bytes.size();
 }
 
 }  // namespace
 
-size_t NotUtf8At(std::string_view text) {
-  size_t position = 0;
-  while (position < text.size()) {
-    char32_t character;
-    if (!DecodeUtf8(text, position, character)) break;
-  }
-  return position;
-}
+size_t NotUtf8At(std::string_view text) { return Utf8End(text, 0); }
 
 std::string StandInFor(char32_t c) {
   if ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0x00AF) return "-";
