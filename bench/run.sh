@@ -1,8 +1,9 @@
 #!/bin/sh
 # The benchmark suite: generates the largest shop into a temporary folder, then
-# runs the whole-process benchmarks of the real program under a pseudo-terminal
-# and the in-process ones. Every figure is printed beside a floor measured in
-# the same run; the goals are reported, never enforced.
+# runs the whole-process benchmarks of the real program under a pseudo-terminal,
+# on that shop and on the sample shop in examples/, and the in-process ones.
+# Every figure is printed beside a floor measured in the same run; the goals
+# are reported, never enforced.
 #
 #   bench/run.sh [--quick] [BUILD_DIR]     (BUILD_DIR: build by default)
 #
@@ -14,6 +15,7 @@ if [ "$1" = "--quick" ]; then
   shift
 fi
 build=${1:-build}
+examples=$(dirname "$0")/../examples/shop
 for tool in "$build/quorven" "$build/bench/make_shop" "$build/bench/terminal_bench" "$build/bench/core_bench"; do
   [ -x "$tool" ] || { echo "bench: $tool is missing; build first (make build)" >&2; exit 1; }
 done
@@ -32,6 +34,8 @@ echo "== The shop: 50 category files of 50 item lines of 255 characters"
 "$build/bench/make_shop" "$work/shop" 50 50
 echo
 "$build/bench/terminal_bench" startup "$build/quorven" "$work/shop" $runs
+echo
+"$build/bench/terminal_bench" sample "$build/quorven" "$examples" $runs
 echo
 "$build/bench/terminal_bench" output "$build/quorven" "$work/shop" $sessions
 echo

@@ -1,11 +1,14 @@
 // The whole-process benchmarks of the real program under a pseudo-terminal:
-// start-up against cat, the bytes of a scripted run against the cells it
-// changes, CPU per key (kernel time, or valgrind's instruction counts) and the
-// peak memory of a run with the largest shop and a full purchase list, and the
-// start-up on a shop with a category file of a gigabyte, and --check in a folder
-// of many files with the category names in the wrong letter case.
+// start-up and the peak memory at the title screen against cat, with the
+// largest shop and with the sample shop, --check of the sample shop against
+// cat, the bytes of a scripted run against the cells it changes, CPU
+// per key (kernel time, or valgrind's instruction counts) and the peak memory
+// of a run with the largest shop and a full purchase list, and the start-up on
+// a shop with a category file of a gigabyte, and --check in a folder of many
+// files with the category names in the wrong letter case.
 //
 //   terminal_bench startup  QUORVEN SHOP RUNS
+//   terminal_bench sample   QUORVEN SHOP RUNS
 //   terminal_bench output   QUORVEN SHOP RUNS | --callgrind DIR
 //   terminal_bench memory   QUORVEN SHOP RECORDS
 //   terminal_bench hugefile QUORVEN FOLDER RUNS
@@ -56,7 +59,31 @@ double Median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The ratio a / b taken pair by pair, each run of a beside the run of b made
+// next to it, so that a drift in the machine's speed moves both: the median.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
+  return Median(ratios);
+}
+
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// How long a run of a program took, and the most memory it held.
+struct Ended {
+  double Ms = 0;
+  long PeakKiB = 0;
+};
+
+// The peak resident memory of a running process so far (VmHWM), in KiB;
+// throws when the kernel does not say.
+long PeakResidentOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  throw std::runtime_error("no peak memory for process " + std::to_string(pid));
+}
 
 // The files of the shop in the order the program reads them.
 std::vector<std::string> ShopFiles(const std::string& shop) {
@@ -72,8 +99,9 @@ std::vector<std::string> ShopFiles(const std::string& shop) {
   return files;
 }
 
-// cat reading the same files to /dev/null: the floor of start-up.
-double TimeCat(const std::vector<std::string>& files) {
+// cat reading the same files to /dev/null: the floor of start-up, of --check
+// and of memory.
+Ended TimeCat(const std::vector<std::string>& files) {
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -87,13 +115,40 @@ double TimeCat(const std::vector<std::string>& files) {
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cat failed");
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
 }
 
-// From the start of the process until the title screen stands whole on the terminal.
-double TimeStartUp(const std::string& program, const std::string& shop) {
+// Runs the program in the folder with its output to /dev/null: the time until
+// it has ended, and its peak resident memory.
+Ended TimeRun(const std::vector<std::string>& argv, const std::string& folder) {
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
+}
+
+// From the start of the process until the title screen stands whole on the
+// terminal; then, once the program waits for a key, its peak memory so far.
+Ended TimeStartUp(const std::string& program, const std::string& shop) {
   auto start = Clock::now();
   TerminalSession child(SessionOptions().In(shop).Run({program}));
   bool shown = child.WaitFor(
@@ -104,8 +159,11 @@ double TimeStartUp(const std::string& program, const std::string& shop) {
       kStepTimeout);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!shown) throw std::runtime_error("the title screen did not appear");
+  if (::testing::AssertionResult waiting = child.WaitForKeyWait(kStepTimeout); !waiting)
+    throw std::runtime_error(std::string("the title screen waits for no key: ") + waiting.message());
+  Ended title{ms, PeakResidentOf(child.Pid())};
   child.Kill();
-  return ms;
+  return title;
 }
 
 int StartUp(const std::string& program, const std::string& shop, int runs) {
@@ -113,18 +171,53 @@ int StartUp(const std::string& program, const std::string& shop, int runs) {
   TimeCat(files);  // warm the page cache and the loader for both
   TimeStartUp(program, shop);
   std::vector<double> cat, quorven;
+  long cat_kib = 0, title_kib = 0;
   for (int i = 0; i < runs; ++i) {
-    cat.push_back(TimeCat(files));
-    quorven.push_back(TimeStartUp(program, shop));
+    Ended floor = TimeCat(files), title = TimeStartUp(program, shop);
+    cat.push_back(floor.Ms);
+    quorven.push_back(title.Ms);
+    cat_kib = std::max(cat_kib, floor.PeakKiB);
+    title_kib = std::max(title_kib, title.PeakKiB);
   }
-  double floor = Median(cat), time = Median(quorven);
-  std::printf("Start-up, %zu files, %d runs each (medians)\n", files.size(), runs);
-  std::printf("  floor: cat of the same files      %8.3f ms\n", floor);
+  const double floor = Median(cat), time = Median(quorven), ratio = PairedRatio(quorven, cat);
+  std::printf("Start-up, %zu files, %d runs each in turn (medians; the ratio pair by pair)\n", files.size(), runs);
+  std::printf("  floor: cat of the same files      %8.3f ms   %6ld KiB peak resident\n", floor, cat_kib);
   std::printf("  quorven to the title screen       %8.3f ms   ratio %5.2f   (best %.3f ms, worst %.3f ms)\n", time,
-              time / floor, *std::min_element(quorven.begin(), quorven.end()),
+              ratio, *std::min_element(quorven.begin(), quorven.end()),
               *std::max_element(quorven.begin(), quorven.end()));
-  std::printf("  goal: ratio <= 3                  %s\n", Verdict(time <= 3 * floor));
+  std::printf("  quorven waiting at the title      %8ld KiB peak resident   ratio %5.2f   (most of any run)\n",
+              title_kib, static_cast<double>(title_kib) / static_cast<double>(cat_kib));
+  std::printf("  goal: ratio <= 2                  %s\n", Verdict(ratio <= 2));
   std::printf("  goal: median < 10 ms              %s\n", Verdict(time < 10));
+  return 0;
+}
+
+// On a shop of everyday size (the sample shop): --check, its report to
+// /dev/null, against cat of its files, and the peak memory of the program
+// waiting at the title screen against cat's.
+int Sample(const std::string& program, const std::string& shop, int runs) {
+  std::vector<std::string> files = ShopFiles(shop);
+  const std::vector<std::string> check = {program, "--check"};
+  TimeCat(files);  // warm the page cache and the loader for both
+  TimeRun(check, shop);
+  std::vector<double> cat, quorven;
+  long cat_kib = 0, title_kib = 0;
+  for (int i = 0; i < runs; ++i) {
+    Ended floor = TimeCat(files);
+    cat.push_back(floor.Ms);
+    quorven.push_back(TimeRun(check, shop).Ms);
+    cat_kib = std::max(cat_kib, floor.PeakKiB);
+  }
+  for (int i = 0; i < std::min(runs, 3); ++i) title_kib = std::max(title_kib, TimeStartUp(program, shop).PeakKiB);
+  const double ratio = PairedRatio(quorven, cat);
+  std::printf("The sample shop, %zu files: --check, %d runs each in turn (medians; the ratio pair by pair)\n",
+              files.size(), runs);
+  std::printf("  floor: cat of the same files      %8.3f ms   %6ld KiB peak resident\n", Median(cat), cat_kib);
+  std::printf("  quorven --check                   %8.3f ms   ratio %5.2f\n", Median(quorven), ratio);
+  std::printf("  quorven waiting at the title      %8ld KiB peak resident   ratio %5.2f   (most of %d runs)\n",
+              title_kib, static_cast<double>(title_kib) / static_cast<double>(cat_kib), std::min(runs, 3));
+  std::printf("  goal: --check ratio <= 1.7        %s\n", Verdict(ratio <= 1.7));
+  std::printf("  goal: at the title < 5 MiB        %s\n", Verdict(title_kib < 5 * 1024));
   return 0;
 }
 
@@ -278,9 +371,17 @@ struct StepResult {
   double CpuMs = 0;
 };
 
-// One scripted session; false when a step could not be finished.
+// One scripted session, every byte it wrote to the terminal in `output`;
+// false when a step could not be finished.
 bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
-               std::vector<StepResult>& results);
+               std::vector<StepResult>& results, std::string& output);
+
+// FNV-1a of the bytes: one number that tells whether a run wrote the same bytes as another.
+uint64_t Fingerprint(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
 
 int Output(const std::string& program, const std::string& shop, const std::string& callgrind_dir, int repeats) {
   std::vector<std::string> argv = {program};
@@ -298,9 +399,10 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   const milliseconds timeout = callgrind_dir.empty() ? kStepTimeout : kStepTimeout * 10;
   // The bytes are the same in every session; the CPU times are medians over them.
   std::vector<StepResult> results;
+  std::string output;
   std::vector<std::vector<double>> cpu(steps.size());
   for (int r = 0; r < std::max(1, callgrind_dir.empty() ? repeats : 1); ++r) {
-    if (!RunScript(argv, shop, callgrind_dir.empty(), timeout, results)) return 1;
+    if (!RunScript(argv, shop, callgrind_dir.empty(), timeout, results, output)) return 1;
     for (size_t i = 0; i < steps.size(); ++i) cpu[i].push_back(results[i].CpuMs);
   }
   for (size_t i = 0; i < steps.size(); ++i) results[i].CpuMs = Median(cpu[i]);
@@ -327,10 +429,12 @@ int Output(const std::string& program, const std::string& shop, const std::strin
     }
     std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
     std::printf("  start-up to the first key read    %12llu instructions\n", static_cast<unsigned long long>(dumps[0]));
-    std::printf("  per key, mean                      %12.0f instructions\n",
-                static_cast<double>(total) / static_cast<double>(keys));
+    const double mean = static_cast<double>(total) / static_cast<double>(keys);
+    std::printf("  per key, mean                      %12.0f instructions\n", mean);
     std::printf("  per key, most                      %12llu instructions  (%s)\n",
                 static_cast<unsigned long long>(worst), worst_label.c_str());
+    std::printf("  goal: mean <= 0.6 M                %s\n", Verdict(mean <= 0.6e6));
+    std::printf("  goal: most <= 2 M                  %s\n", Verdict(worst <= 2'000'000));
     return 0;
   }
 
@@ -382,6 +486,8 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   std::printf("  whole run: %llu bytes for %llu changed cells, ratio %.2f\n",
               static_cast<unsigned long long>(total_bytes), static_cast<unsigned long long>(total_cells),
               total_cells > 0 ? static_cast<double>(total_bytes) / static_cast<double>(total_cells) : 0.0);
+  std::printf("  every byte of the run: %zu, FNV-1a %016llx (the same number, the same bytes)\n", output.size(),
+              static_cast<unsigned long long>(Fingerprint(output)));
   std::printf("  goals per step (typed <= 16 bytes, money line <= 40, category <= 1.5 x cells + colour changes): %s\n",
               missed == 0 ? "met" : (std::to_string(missed) + " MISSED").c_str());
   std::printf("  CPU per key (kernel's count): most %.3f ms (%s); goal < 1 ms: %s\n", worst_cpu,
@@ -390,7 +496,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
 }
 
 bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
-               std::vector<StepResult>& results) {
+               std::vector<StepResult>& results, std::string& output) {
   std::vector<Step> steps = Script();
   SessionOptions options = SessionOptions().In(shop).Run(argv);
   options.CountedOutput = exact;
@@ -429,6 +535,7 @@ bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bo
     }
     results.push_back(result);
   }
+  output = child.Output();
   return true;
 }
 
@@ -469,29 +576,15 @@ int Memory(const std::string& program, const std::string& shop, int records) {
 
   // The floor: cat reading the same shop.
   std::vector<std::string> files = ShopFiles(shop);
-  rusage before{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    std::vector<char*> args = {const_cast<char*>("/bin/cat")};
-    for (const std::string& file : files) args.push_back(const_cast<char*>(file.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  rusage cat_usage{};
-  int status = 0;
-  wait4(pid, &status, 0, &cat_usage);
+  const long cat_kib = TimeCat(files).PeakKiB;
 
   double kib = static_cast<double>(child.PeakResidentKiB());
   std::printf("Memory: %zu shop files, %d purchase records, %d keys through the report on the screen\n", files.size(),
               bought, pages);
-  std::printf("  floor: cat of the same files      %8ld KiB peak resident\n", cat_usage.ru_maxrss);
+  std::printf("  floor: cat of the same files      %8ld KiB peak resident\n", cat_kib);
   std::printf("  quorven, whole run                %8.0f KiB peak resident   ratio %5.2f\n", kib,
-              kib / static_cast<double>(cat_usage.ru_maxrss));
-  std::printf("  goal: < 8 MiB                     %s\n", Verdict(kib < 8 * 1024));
+              kib / static_cast<double>(cat_kib));
+  std::printf("  goal: < 6 MiB                     %s\n", Verdict(kib < 6 * 1024));
   return 0;
 }
 
@@ -504,12 +597,6 @@ void WriteHugeShop(const std::string& folder, off_t size) {
   std::ofstream(big, std::ios::binary) << "Big\r\nRope=1\r\n";
   if (truncate(big.c_str(), size) != 0) throw std::runtime_error("cannot make " + big + " " + std::to_string(size));
 }
-
-// How long a run of the program took, and the most memory it held.
-struct Ended {
-  double Ms = 0;
-  long PeakKiB = 0;
-};
 
 // From the start of the process until it has ended with its message on the screen.
 Ended TimeRefusal(const std::vector<std::string>& argv, const std::string& shop, const std::string& message) {
@@ -561,31 +648,6 @@ int HugeFile(const std::string& program, const std::string& folder, int runs) {
   std::printf("  (KiB: the most peak resident memory of any run)\n");
   std::printf("  goal: under 50 ms and under 8 MiB with the 1 GiB file   %s\n", Verdict(met));
   return 0;
-}
-
-// Runs the program in the folder with its output to /dev/null: the time until
-// it has ended, and its peak resident memory.
-Ended TimeRun(const std::vector<std::string>& argv, const std::string& folder) {
-  auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
 }
 
 // QUORVEN.CFG naming the 50 category files, the first `wrong` of them in lower case.
@@ -656,6 +718,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (args.size() == 4 && args[0] == "startup") return StartUp(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 4 && args[0] == "sample") return Sample(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() == 4 && args[0] == "output" && args[3] != "--callgrind")
       return Output(args[1], args[2], "", std::atoi(args[3].c_str()));
     if (args.size() == 5 && args[0] == "output" && args[3] == "--callgrind")
@@ -670,6 +733,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: terminal_bench startup QUORVEN SHOP RUNS\n"
+               "       terminal_bench sample QUORVEN SHOP RUNS\n"
                "       terminal_bench output QUORVEN SHOP RUNS | --callgrind DIR\n"
                "       terminal_bench memory QUORVEN SHOP RECORDS\n"
                "       terminal_bench hugefile QUORVEN FOLDER RUNS\n"
