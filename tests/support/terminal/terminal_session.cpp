@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
+#include "platform/cell_look.h"
 
 namespace quorven::terminal {
 namespace {
@@ -123,9 +124,8 @@ int ScreenCell::DosForeground() const { return DosColorOf(ShownForeground()); }
 int ScreenCell::DosBackground() const { return DosColorOf(ShownBackground()); }
 
 int DosColorOf(int terminal_color) {
-  static constexpr std::array<int, 8> kTerminalToDos = {0, 4, 2, 6, 1, 5, 3, 7};
   if (terminal_color < 0 || terminal_color > 15) return -1;
-  return kTerminalToDos[static_cast<size_t>(terminal_color & 7)] + (terminal_color & 8);
+  return DosColor(terminal_color);
 }
 
 std::string Escaped(std::string_view bytes) {
