@@ -125,23 +125,19 @@ void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
   if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
 }
 
-std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadline) {
-  for (bool looked = false;; looked = true) {
+int TerminalHost::TakeKey() {
+  for (;;) {
     CheckSignal();
     if (signals_->TakeResize()) TakeWindowSize();
     const auto now = Clock::now();
     if (std::optional<int> key = decoder_.Next(now)) {
-      if (!screen_->NoticeShown()) return key;
+      if (!screen_->NoticeShown()) return *key;
       // The console cannot be seen, so nothing typed is acted on blind.
       Bell();
       continue;
     }
-    // The input is looked at once at least, so that a key already typed counts.
-    if (deadline && looked && now >= *deadline) return std::nullopt;
-    std::optional<Clock::time_point> until = decoder_.Deadline();
-    if (deadline && (!until || *deadline < *until)) until = deadline;
     auto wait = std::chrono::milliseconds(kKeyPoll);
-    if (until)
+    if (std::optional<Clock::time_point> until = decoder_.Deadline())
       wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*until - now), std::chrono::milliseconds::zero(),
                         wait);
     ReadInput(wait);
@@ -154,18 +150,7 @@ void TerminalHost::Draw() {
 
 int TerminalHost::ReadKey() {
   Draw();
-  if (taken_keys_.empty()) return *TakeKey(std::nullopt);
-  const int key = taken_keys_.front();
-  taken_keys_.pop_front();
-  return key;
-}
-
-bool TerminalHost::KeyWaiting() {
-  if (taken_keys_.empty()) {
-    const std::optional<int> key = TakeKey(Clock::now());
-    if (key) taken_keys_.push_back(*key);
-  }
-  return !taken_keys_.empty();
+  return TakeKey();
 }
 
 void TerminalHost::Pause(PauseLength length) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,7 +40,6 @@ class TerminalHost : public Host {
   void Close(bool leave_last_screen);
 
   int ReadKey() override;
-  bool KeyWaiting() override;
   void Pause(PauseLength length) override;
   void Bell() override;
   PrintResult SubmitPrintJob(const std::string& job) override;
@@ -51,12 +49,11 @@ class TerminalHost : public Host {
   void TakeWindowSize();
   using Clock = std::chrono::steady_clock;
 
-  // The next key from the terminal, waiting for it until the deadline (without
-  // one, for as long as it takes); nothing once the deadline has passed. While
+  // The next key from the terminal, waiting for it as long as it takes. While
   // it waits, a change of window size redraws the console or the small-window
   // notice, and a caught signal or a hang-up throws TerminalSignal. Keys typed
   // while the notice shows are dropped with the bell.
-  std::optional<int> TakeKey(std::optional<Clock::time_point> deadline);
+  int TakeKey();
   // Waits up to the time for bytes from the terminal, or a signal, and hands
   // the bytes to the decoder.
   void ReadInput(std::chrono::milliseconds wait);
@@ -66,8 +63,7 @@ class TerminalHost : public Host {
   std::optional<TerminalScreen> screen_;  // while curses holds the terminal
   bool open_ = false;
   KeyDecoder decoder_;
-  std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
-  Spooler spooler_;             // a job it left over is settled once Close has given the terminal back
+  Spooler spooler_;  // a job it left over is settled once Close has given the terminal back
 };
 
 }  // namespace quorven
