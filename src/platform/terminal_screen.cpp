@@ -1,5 +1,6 @@
-// The console copied into curses's screen, which sends the terminal only what
-// changed, and the small-window notice word by word.
+// The rows of the console changed since the last update copied into curses's
+// screen, which sends the terminal only what changed, and the small-window
+// notice word by word.
 #include "platform/terminal_screen.h"
 
 #include <curses.h>
@@ -50,6 +51,8 @@ TerminalScreen::TerminalScreen(bool utf8) : mode_(ChooseColorMode()), utf8_(utf8
 void TerminalScreen::CopyCells() {
   cchar_t row[kColumns];
   for (int r = 1; r <= kRows; ++r) {
+    // Curses keeps the rest as last copied; it compares with the terminal anyway.
+    if (drawn_version_ && console_->RowVersion(r) <= *drawn_version_) continue;
     for (int c = 1; c <= kColumns; ++c) {
       CellLook look = LookOf(console_->At(r, c), mode_);
       wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};

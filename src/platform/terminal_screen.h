@@ -39,12 +39,13 @@ class TerminalScreen {
 
  private:
   void DrawNotice();
+  // Into curses's screen: the rows changed since drawn_version_, or all without it.
   void CopyCells();
 
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;
-  std::optional<unsigned long> drawn_version_;      // the console version on the terminal
+  std::optional<unsigned long> drawn_version_;      // the console version in curses's screen; none: unknown
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
 };
 
