@@ -385,6 +385,7 @@ void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), Clock::now());
+      key_wait_notice_.CountRead(static_cast<size_t>(count));
       return;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -415,6 +416,7 @@ std::optional<int> TerminalHost::TakeKey(std::optional<Clock::time_point> deadli
     if (until)
       wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*until - now), std::chrono::milliseconds::zero(),
                         wait);
+    if (!deadline && !until) key_wait_notice_.Tell(LINES, COLS);  // drawn, and nothing held: it sleeps for a key
     ReadInput(wait);
   }
 }

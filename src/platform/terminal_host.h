@@ -16,6 +16,7 @@
 #include "console/host.h"
 #include "platform/cell_look.h"
 #include "platform/key_decoder.h"
+#include "platform/key_wait_notice.h"
 #include "platform/spooler.h"
 
 struct screen;  // curses's SCREEN
@@ -97,6 +98,7 @@ class TerminalHost : public Host {
   std::optional<unsigned long> drawn_version_;      // the console version on the terminal
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
   KeyDecoder decoder_;
+  KeyWaitNotice key_wait_notice_ = KeyWaitNotice::FromEnvironment();  // told before each sleep for a key
   std::deque<int> taken_keys_;  // taken from the terminal before ReadKey asked: KeyWaiting's look-ahead
   Spooler spooler_;             // a job it left over is settled once Close has given the terminal back
 };
