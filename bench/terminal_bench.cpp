@@ -279,7 +279,7 @@ struct StepResult {
 };
 
 // One scripted session; false when a step could not be finished.
-bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, milliseconds timeout,
                std::vector<StepResult>& results);
 
 int Output(const std::string& program, const std::string& shop, const std::string& callgrind_dir, int repeats) {
@@ -300,7 +300,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   std::vector<StepResult> results;
   std::vector<std::vector<double>> cpu(steps.size());
   for (int r = 0; r < std::max(1, callgrind_dir.empty() ? repeats : 1); ++r) {
-    if (!RunScript(argv, shop, callgrind_dir.empty(), timeout, results)) return 1;
+    if (!RunScript(argv, shop, timeout, results)) return 1;
     for (size_t i = 0; i < steps.size(); ++i) cpu[i].push_back(results[i].CpuMs);
   }
   for (size_t i = 0; i < steps.size(); ++i) results[i].CpuMs = Median(cpu[i]);
@@ -389,11 +389,10 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   return 0;
 }
 
-bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, milliseconds timeout,
                std::vector<StepResult>& results) {
   std::vector<Step> steps = Script();
   SessionOptions options = SessionOptions().In(shop).Run(argv);
-  options.CountedOutput = exact;
   options.ChargeRows = true;
   TerminalSession child(options);
   // QUORVEN_BENCH_TRACE=1 shows every step's bytes on standard error.

@@ -117,6 +117,7 @@ void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), Clock::now());
+      key_wait_notice_.CountRead(static_cast<size_t>(count));
       return;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -137,9 +138,11 @@ int TerminalHost::TakeKey() {
       continue;
     }
     auto wait = std::chrono::milliseconds(kKeyPoll);
-    if (std::optional<Clock::time_point> until = decoder_.Deadline())
+    const std::optional<Clock::time_point> until = decoder_.Deadline();
+    if (until)
       wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*until - now), std::chrono::milliseconds::zero(),
                         wait);
+    if (!until) key_wait_notice_.Tell(LINES, COLS);  // drawn, and nothing held: it sleeps for a key
     ReadInput(wait);
   }
 }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "platform/key_decoder.h"
+#include "platform/key_wait_notice.h"
 #include "platform/signals.h"
 #include "platform/spooler.h"
 #include "platform/terminal_screen.h"
@@ -63,6 +64,7 @@ class TerminalHost : public Host {
   std::optional<TerminalScreen> screen_;  // while curses holds the terminal
   bool open_ = false;
   KeyDecoder decoder_;
+  KeyWaitNotice key_wait_notice_ = KeyWaitNotice::FromEnvironment();  // told before each sleep for a key
   Spooler spooler_;  // a job it left over is settled once Close has given the terminal back
 };
 

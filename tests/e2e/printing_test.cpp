@@ -17,7 +17,6 @@
 
 #include "e2e/support/shop_fixture.h"
 #include "platform/support/cups_scheduler.h"
-#include "support/terminal/process_view.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
@@ -89,11 +88,6 @@ void Quit(TerminalSession& session) {
                                {3, 1, "(Esc gives up printing; your purchases are kept.)"},
                                {4, 1, reason}},
                               timeout);
-}
-
-// True once the program sleeps waiting for its print hand-over to end.
-bool InHandOver(const TerminalSession& session) {
-  return session.Running() && terminal::SampleProcess(session.Pid()).WaitChannel.find("futex") != std::string::npos;
 }
 
 class PrintingThroughCups : public testing::CupsSchedulerTest {};
@@ -185,8 +179,8 @@ TEST_F(PrintingThroughCups, ASignalDuringAStalledHandOverEndsTheRunAtOnce) {
     TerminalSession session(Shop(shop));
     Cups().Pause();
     BuyAndPrint(session);
-    ASSERT_TRUE(session.WaitFor([&] { return InHandOver(session); }, 5s)) << "no hand-over";
-    std::this_thread::sleep_for(300ms);  // well into it
+    // Still not back at a key wait 300 ms after the printer was chosen: held in the hand-over.
+    ASSERT_FALSE(session.WaitForKeyWait(300ms)) << "no hand-over";
     const Clock::time_point sent = Clock::now();
     session.Signal(signal_number);
     ASSERT_TRUE(session.WaitForExit(3s));
