@@ -46,8 +46,10 @@ std::vector<int> EndingSignals() {
 // as the print hand-over's thread reads it too.
 std::atomic<int> g_caught_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler writes it");
-// Set by a change of window size, cleared when the new size has been taken.
+// Each set by its signal and cleared by the wait that acts on it.
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop_requested = 0;
+volatile sig_atomic_t g_resumed = 0;
 // The write end of the watch's wake pipe, or -1.
 volatile sig_atomic_t g_wake_fd = -1;
 
@@ -83,6 +85,16 @@ extern "C" void CatchResize(int) {
   WakeUp();
 }
 
+extern "C" void CatchStopRequest(int) {
+  g_stop_requested = 1;
+  WakeUp();
+}
+
+extern "C" void CatchResume(int) {
+  g_resumed = 1;
+  WakeUp();
+}
+
 // Only calls that are safe in a signal handler: write, tcsetattr, sigaction, raise.
 extern "C" void GiveBackAndCrash(int signal_number) {
   const size_t length = static_cast<size_t>(g_release_length);
@@ -109,9 +121,18 @@ void Install(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-// The handler of a signal that ends the run: no restart, so a wait in
-// progress is cut short; a crash's on the stack of its own.
+// A signal that ends the run is not restarted, so a wait in progress is cut
+// short; a crash is handled on the stack of its own. The others are only
+// noted, and a write to the terminal in progress goes on.
 void InstallFor(int signal_number) {
+  switch (signal_number) {
+    case SIGWINCH:
+      return Install(signal_number, CatchResize, SA_RESTART);
+    case SIGTSTP:
+      return Install(signal_number, CatchStopRequest, SA_RESTART);
+    case SIGCONT:
+      return Install(signal_number, CatchResume, SA_RESTART);
+  }
   if (IsCrashSignal(signal_number))
     Install(signal_number, GiveBackAndCrash, SA_ONSTACK);
   else
@@ -145,18 +166,16 @@ SignalWatch::SignalWatch() {
 
   std::vector<int> caught = EndingSignals();
   caught.insert(caught.end(), std::begin(kCrashSignals), std::end(kCrashSignals));
+  caught.insert(caught.end(), {SIGTSTP, SIGCONT, SIGWINCH});
   for (int signal_number : caught) {
     struct sigaction before {};
     sigaction(signal_number, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;
+    // Ignored on purpose (by nohup, or a shell without job control for
+    // SIGTSTP); a change of window size is ignored by default, and wanted.
+    if (before.sa_handler == SIG_IGN && signal_number != SIGWINCH) continue;
     InstallFor(signal_number);
     saved_actions_.emplace_back(signal_number, before);
   }
-  // Restarted: a change of window size is drawn by the wait, which it wakes.
-  struct sigaction before {};
-  sigaction(SIGWINCH, nullptr, &before);
-  Install(SIGWINCH, CatchResize, SA_RESTART);
-  saved_actions_.emplace_back(SIGWINCH, before);
 }
 
 SignalWatch::~SignalWatch() {
@@ -181,17 +200,35 @@ void SignalWatch::Drain() {
   }
 }
 
-bool SignalWatch::TakeResize() {
-  if (g_resized == 0) return false;
-  g_resized = 0;
+namespace {
+
+bool Take(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
   return true;
+}
+
+}  // namespace
+
+bool SignalWatch::TakeResize() { return Take(g_resized); }
+bool SignalWatch::TakeStopRequest() { return Take(g_stop_requested); }
+bool SignalWatch::TakeResume() { return Take(g_resumed); }
+
+void SignalWatch::Stop() {
+  struct sigaction ours {};
+  sigaction(SIGTSTP, nullptr, &ours);
+  signal(SIGTSTP, SIG_DFL);
+  // Stops here; the kernel drops it instead in a process group no shell
+  // waits for, which could never be continued.
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void SignalWatch::CatchAgainWhatWasIgnored() {
   // The library's work runs on a thread of its own with every signal blocked,
   // where a broken connection raises none here.
   for (const auto& [signal_number, before] : saved_actions_)
-    if (signal_number != SIGWINCH && IsIgnored(signal_number)) InstallFor(signal_number);
+    if (IsIgnored(signal_number)) InstallFor(signal_number);
 }
 
 }  // namespace quorven

@@ -1,7 +1,7 @@
 // The process's signals while the terminal is taken over: the ones that end the
-// run are noted for the next wait to act on, a change of window size is noted
-// too, both wake a wait at once, and a crash gives the terminal back before the
-// process ends as it would have.
+// run are noted for the next wait to act on, so are a change of window size, a
+// stop asked for (Ctrl-Z) and a resume, each waking a wait at once; a crash
+// gives the terminal back before the process ends as it would have.
 #pragma once
 
 #include <signal.h>
@@ -44,14 +44,21 @@ class SignalWatch {
   // The codes a crash sends to the terminal to give it back (see ReleaseCodes).
   void SetReleaseCodes(const std::string& codes);
 
-  // Readable from the moment a signal or a change of window size comes until
-  // Drain, so that a wait that polls it ends at once; -1 when the pipe could
-  // not be made.
+  // Readable from the moment one of the signals above comes until Drain, so
+  // that a wait that polls it ends at once; -1 when the pipe could not be made.
   int WakeDescriptor() const { return wake_pipe_[0]; }
   void Drain();
 
   // True once after each change of window size.
   bool TakeResize();
+  // True once after each stop asked for (SIGTSTP, as Ctrl-Z sends it); the
+  // terminal is to be given back, then Stop called.
+  bool TakeStopRequest();
+  // Stops the process as SIGTSTP would have; returns once it is continued.
+  void Stop();
+  // True once after each SIGCONT: the process has been stopped, by Stop or
+  // otherwise, and the terminal may have been changed meanwhile.
+  bool TakeResume();
 
   // Catches again what another library set to be ignored meanwhile (the print
   // library ignores SIGPIPE for the whole process the first time it is used).

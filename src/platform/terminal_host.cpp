@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "platform/glyph_fallback.h"
@@ -25,21 +26,36 @@
 namespace quorven {
 namespace {
 
-constexpr auto kKeyPoll = std::chrono::milliseconds(50);   // the longest wait for input in one go
 constexpr auto kEscDelay = std::chrono::milliseconds(25);  // a lone Esc acts at once
-// How soon a signal or the terminal's going is seen in a pause.
-constexpr auto kPauseSlice = std::chrono::milliseconds(10);
 
-// True when the terminal has hung up; its input is not read.
-bool TerminalGone() {
-  pollfd input{STDIN_FILENO, 0, 0};
-  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+using Clock = std::chrono::steady_clock;
+
+// Ctrl-S and Ctrl-Q come through as keys instead of stopping and starting the
+// output: a DOS program never had flow control, and output stopped by habit
+// would hold the program in its next write, out of reach of signals. On the
+// terminal curses was given, whose modes it keeps as the program's own, to set
+// again when it comes back from endwin; endwin gives the shell's back.
+void FlowControlOff() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
+  def_prog_mode();
 }
 
-bool IsIgnored(int signal_number) {
-  struct sigaction current {};
-  sigaction(signal_number, nullptr, &current);
-  return current.sa_handler == SIG_IGN;
+// Curses's screen made the window's size, when the terminal tells it.
+void ResizeToWindow() {
+  winsize size{};
+  const bool known = (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) &&
+                     size.ws_row > 0 && size.ws_col > 0;
+  if (known) resizeterm(size.ws_row, size.ws_col);
+}
+
+// Milliseconds for poll: until the time, at least 0; -1 (no limit) without one.
+int PollTimeout(std::optional<Clock::time_point> until) {
+  if (!until) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
 }
 
 // How long a message pause lasts: 100 : 500 : 1000 as 0.3 s : 1.5 s : 3 s, so
@@ -57,11 +73,10 @@ TerminalHost::TerminalHost(PrintSettings printing) : spooler_(std::move(printing
   use_env(FALSE);
   use_tioctl(TRUE);
   CheckTerminalType();
-  // Curses suspends and repaints on Ctrl-Z only if it finds SIGTSTP at its default.
-  if (!IsIgnored(SIGTSTP)) signal(SIGTSTP, SIG_DFL);
   // Before curses, which then leaves the signals alone: a change of window
-  // size is taken here, not by curses, which would make a key of it that it
-  // never reads.
+  // size and Ctrl-Z are taken here, not by curses, which would make a key of
+  // the one that it never reads, and after the other would neither ask the
+  // window's size again nor put the keypad back in its mode.
   signals_.emplace();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
@@ -72,6 +87,7 @@ TerminalHost::TerminalHost(PrintSettings printing) : spooler_(std::move(printing
   cbreak();  // Ctrl-C and Ctrl-Z stay signals
   noecho();
   nonl();
+  FlowControlOff();
   // The terminal in keypad mode sends the key strings its description lists.
   keypad(stdscr, TRUE);
   typeahead(-1);  // curses reads no input, so an update never stops for it
@@ -99,17 +115,43 @@ void TerminalHost::Close(bool leave_last_screen) {
 }
 
 void TerminalHost::TakeWindowSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) return;
-  if (size.ws_row == 0 || size.ws_col == 0) return;
-  resizeterm(size.ws_row, size.ws_col);
+  ResizeToWindow();
   screen_->Resized();
 }
 
-void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
+void TerminalHost::ActOnSignals() {
+  CheckSignal();
+  const bool stop = signals_->TakeStopRequest();
+  if (stop) {
+    // Given back as at the end, so that the shell is usable meanwhile.
+    endwin();
+    signals_->Stop();
+  }
+  const bool resumed = signals_->TakeResume();
+  if (stop || resumed) Resume();
+  if (signals_->TakeResize()) TakeWindowSize();
+}
+
+void TerminalHost::Resume() {
+  // Stopped by other means, the terminal is as the shell left it; on its way
+  // back from endwin curses sets its modes and the alternate screen again,
+  // here on a blank screen, before anything is drawn that the shell's screen
+  // could keep (a cursor hidden for the notice).
+  if (!isendwin()) endwin();
+  // No change of size reaches a stopped program.
+  signals_->TakeResize();
+  ResizeToWindow();
+  erase();
+  refresh();
+  // Curses puts the keypad back in its mode only when asked.
+  keypad(stdscr, TRUE);
+  screen_->Resized();
+}
+
+void TerminalHost::ReadInput(std::optional<Clock::time_point> until) {
   const int wake = signals_->WakeDescriptor();
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
-  const int ready = poll(watched, wake >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+  const int ready = poll(watched, wake >= 0 ? 2 : 1, PollTimeout(until));
   if (ready <= 0) return;  // the time is up, or a signal came
   if (watched[1].revents & POLLIN) signals_->Drain();
   if (watched[0].revents & POLLIN) {
@@ -128,22 +170,17 @@ void TerminalHost::ReadInput(std::chrono::milliseconds wait) {
 
 int TerminalHost::TakeKey() {
   for (;;) {
-    CheckSignal();
-    if (signals_->TakeResize()) TakeWindowSize();
-    const auto now = Clock::now();
-    if (std::optional<int> key = decoder_.Next(now)) {
+    ActOnSignals();
+    if (std::optional<int> key = decoder_.Next(Clock::now())) {
       if (!screen_->NoticeShown()) return *key;
       // The console cannot be seen, so nothing typed is acted on blind.
       Bell();
       continue;
     }
-    auto wait = std::chrono::milliseconds(kKeyPoll);
+    // Only a key begun and not complete (a lone Esc) has a time limit.
     const std::optional<Clock::time_point> until = decoder_.Deadline();
-    if (until)
-      wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*until - now), std::chrono::milliseconds::zero(),
-                        wait);
     if (!until) key_wait_notice_.Tell(LINES, COLS);  // drawn, and nothing held: it sleeps for a key
-    ReadInput(wait);
+    ReadInput(until);
   }
 }
 
@@ -159,17 +196,18 @@ int TerminalHost::ReadKey() {
 void TerminalHost::Pause(PauseLength length) {
   Draw();
   const auto deadline = Clock::now() + PauseDuration(length);
-  // No key is read meanwhile: keys typed stay queued in the terminal, and a
-  // resize is drawn by the key wait that follows. The pause sleeps in slices,
-  // and a signal or the terminal's going ends it after the slice at most.
+  // No key is read meanwhile: keys typed stay queued in the terminal. The
+  // pause sleeps to its end unless a signal (Ctrl-Z, a change of size, one
+  // that ends the run) or the terminal's going wakes it.
   for (;;) {
-    CheckSignal();
-    if (TerminalGone()) throw TerminalSignal{SIGHUP};
-    const auto now = Clock::now();
-    if (now >= deadline) break;
-    std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now, kPauseSlice));
+    ActOnSignals();
+    if (Clock::now() >= deadline) return;
+    const int wake = signals_->WakeDescriptor();
+    pollfd watched[2] = {{STDIN_FILENO, 0, 0}, {wake, POLLIN, 0}};
+    if (poll(watched, wake >= 0 ? 2 : 1, PollTimeout(deadline)) <= 0) continue;
+    if (watched[1].revents & POLLIN) signals_->Drain();
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
   }
-  CheckSignal();
 }
 
 void TerminalHost::Bell() {

@@ -46,18 +46,26 @@ class TerminalHost : public Host {
   PrintResult SubmitPrintJob(const std::string& job) override;
 
  private:
-  void Draw();
-  void TakeWindowSize();
   using Clock = std::chrono::steady_clock;
+
+  void Draw();
+  // Asks the terminal its size and draws everything afresh for it.
+  void TakeWindowSize();
+  // Acts on what the signals noted: throws TerminalSignal for one that ends
+  // the run; gives the terminal back and stops for Ctrl-Z; after a stop sets
+  // the terminal up again at its size now; draws a change of size.
+  void ActOnSignals();
+  void Resume();
 
   // The next key from the terminal, waiting for it as long as it takes. While
   // it waits, a change of window size redraws the console or the small-window
   // notice, and a caught signal or a hang-up throws TerminalSignal. Keys typed
   // while the notice shows are dropped with the bell.
   int TakeKey();
-  // Waits up to the time for bytes from the terminal, or a signal, and hands
-  // the bytes to the decoder.
-  void ReadInput(std::chrono::milliseconds wait);
+  // Sleeps until bytes come from the terminal, a signal or the time (without
+  // one, for as long as it takes), and hands the bytes to the decoder; throws
+  // TerminalSignal when the terminal has gone.
+  void ReadInput(std::optional<Clock::time_point> until);
 
   std::optional<SignalWatch> signals_;  // from before curses takes the terminal until it has given it back
   ::screen* curses_ = nullptr;

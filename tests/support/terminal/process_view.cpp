@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace quorven::terminal {
 namespace {
@@ -37,6 +38,10 @@ char ProcessState(pid_t pid) {
 ProcessCounters CountersOf(pid_t pid) {
   ProcessCounters counters;
   counters.CpuNs = std::strtoull(ReadProcFile(pid, "schedstat").c_str(), nullptr, 10);
+  const std::string status = ReadProcFile(pid, "status");
+  constexpr std::string_view kSwitches = "\nvoluntary_ctxt_switches:";
+  if (size_t at = status.find(kSwitches); at != std::string::npos)
+    counters.VoluntarySwitches = std::strtoull(status.c_str() + at + kSwitches.size(), nullptr, 10);
   return counters;
 }
 

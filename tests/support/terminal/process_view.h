@@ -8,9 +8,10 @@
 
 namespace quorven::terminal {
 
-// What the kernel counts for a process (/proc/PID/schedstat).
+// What the kernel counts for a process (/proc/PID/schedstat and status).
 struct ProcessCounters {
-  uint64_t CpuNs = 0;  // time on the CPU
+  uint64_t CpuNs = 0;              // time on the CPU
+  uint64_t VoluntarySwitches = 0;  // times it went to sleep: each wait that slept, each wake-up from one
 };
 
 // The state as ps shows it: R running, S sleeping, T stopped; '?' once gone.
