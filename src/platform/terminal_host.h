@@ -6,8 +6,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "console/console.h"
 #include "console/host.h"
