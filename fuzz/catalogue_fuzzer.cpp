@@ -35,6 +35,7 @@
 #include "console/failure.h"
 #include "frame/load_catalogue.h"
 #include "frame/run_program.h"
+#include "platform/print_job.h"
 #include "report/purchases_report.h"
 #include "run/failure_handler.h"
 #include "run/run_constants.h"
@@ -162,8 +163,8 @@ void CheckBar(const quorven::Console& screen, std::string_view bar) {
   Check(row.substr(0, bar.size()) == bar, "row 25 holds the command bar");
 }
 
-// The printed report holds glyphs as UTF-8 and CR LF line ends, nothing else,
-// and no line of more than 80 glyphs.
+// The printed report, as the print system gets it, holds glyphs as UTF-8 and
+// CR LF line ends, nothing else, and no line of more than 80 glyphs.
 void CheckPrintJob(const std::string& job) {
   int column = 0;
   for (size_t k = 0; k < job.size();) {
@@ -258,14 +259,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Funds = 1e30f;
   for (int i = 1; i <= run.Catalogue.CategoryCount; ++i) {
     run.CurrentCategory = static_cast<float>(i);
-    run.MainMenuActive = false;
     // Buy one of item 1 (refused when there is none), then leave the category.
     DriveAndCheck(run, host, "1\r1\r\r", quorven::ShowCategoryScreen);
     CheckBar(run.Console, kCategoryBar);
   }
-  run.Printer.Discard();
-  quorven::WritePrintedReport(run);
-  CheckPrintJob(run.Printer.Job());
-  run.PrinterOutput = false;
+  const std::vector<std::string> job = quorven::WritePrintedReport(run);
+  CheckPrintJob(quorven::EncodeJob(job, quorven::PrinterCharset::Utf8, quorven::LineEnds::CrLf));
   return 0;
 }

@@ -1,13 +1,16 @@
 // Fuzzes the key decoder over terminal bytes, and the line input fed with what
-// it decodes: the keys do not depend on how the bytes are sliced into reads,
-// only known key codes come out, and the input stays on the screen.
+// it decodes: the keys do not depend on how the bytes are sliced into reads
+// that follow closely, nor on when they are asked for; only known key codes
+// come out, nothing is held past its time, and the input stays on the screen.
 //
 // Input: a flags byte (bit 0: a UTF-8 locale), a byte that seeds the slicing,
 // then the bytes the terminal sends.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,24 +42,43 @@ const std::vector<quorven::KeyString> kTerminalKeys = {
     {"\x1bOw", quorven::kKeyHome}, {"\x1b[1~", quorven::kKeyFunction},
 };
 
-const KeyDecoder::Clock::time_point kStart{std::chrono::seconds(1)};
+using Clock = KeyDecoder::Clock;
+const Clock::time_point kStart{std::chrono::seconds(1)};
 
-// Every key of the bytes: the slices fed a millisecond apart, well within the
-// delay, and the keys taken after each; then the rest once the delay is over.
-std::vector<int> DecodeAll(std::string_view bytes, bool utf8, const std::vector<size_t>& slices) {
+// One read: its bytes, the time since the read before, and whether the keys are
+// asked for at a moment before the next read as well as just after this one.
+struct Read {
+  size_t Length;
+  Clock::duration Pause;
+  bool AskMeanwhile;
+};
+
+// Every key of the bytes read so: taken after each read (and at the moment
+// between reads where asked) or, with ask_at_end, only once all have come; then
+// the rest once the delay is over, and a "z" typed after that.
+std::vector<int> DecodeAll(std::string_view bytes, bool utf8, const std::vector<Read>& reads, bool ask_at_end) {
   KeyDecoder decoder(kTerminalKeys, utf8);
   std::vector<int> keys;
+  auto take = [&](Clock::time_point now) {
+    while (std::optional<int> key = decoder.Next(now)) keys.push_back(*key);
+    const std::optional<Clock::time_point> deadline = decoder.Deadline();
+    Check(!deadline || *deadline > now, "nothing is held past its deadline", static_cast<long>(keys.size()));
+  };
   auto now = kStart;
   size_t at = 0;
-  for (size_t length : slices) {
-    now += milliseconds(1);
-    decoder.Feed(bytes.substr(at, length), now);
-    at += length;
-    while (std::optional<int> key = decoder.Next(now)) keys.push_back(*key);
+  for (const Read& read : reads) {
+    if (read.AskMeanwhile && !ask_at_end) take(now + read.Pause / 2);
+    now += read.Pause;
+    decoder.Feed(bytes.substr(at, read.Length), now);
+    at += read.Length;
+    if (!ask_at_end) take(now);
   }
   now += KeyDecoder::kDefaultDelay;
-  while (std::optional<int> key = decoder.Next(now)) keys.push_back(*key);
+  take(now);
   Check(!decoder.Deadline().has_value(), "no byte is held once the delay is over", static_cast<long>(bytes.size()));
+  decoder.Feed("z", now + KeyDecoder::kDefaultDelay);
+  Check(decoder.Next(now + KeyDecoder::kDefaultDelay) == 'z' && !decoder.Deadline(),
+        "a character typed after a pause is itself", static_cast<long>(bytes.size()));
   return keys;
 }
 
@@ -68,16 +90,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::minstd_rand slicing(data[1] + 1u);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  const std::vector<int> whole = DecodeAll(bytes, utf8, {bytes.size()});
-  std::vector<size_t> slices;
+  // Read whole, then in slices that follow each other within the delay and
+  // all within the time-out: the same keys.
+  const std::vector<int> whole = DecodeAll(bytes, utf8, {{bytes.size(), {}, false}}, false);
+  std::vector<Read> slices;
   for (size_t left = bytes.size(); left > 0;) {
-    size_t length = std::min<size_t>(left, 1 + slicing() % 9);
-    slices.push_back(length);
+    const size_t length = std::min<size_t>(left, 1 + slicing() % 9);
+    slices.push_back({length, {}, false});
     left -= length;
   }
-  const std::vector<int> sliced = DecodeAll(bytes, utf8, slices);
+  const Clock::duration step =
+      std::min<Clock::duration>(milliseconds(1), std::chrono::nanoseconds(KeyDecoder::kSequenceTimeOut) /
+                                                     static_cast<long>(2 * slices.size() + 2));
+  for (Read& read : slices) read.Pause = step;
+  const std::vector<int> sliced = DecodeAll(bytes, utf8, slices, false);
   Check(sliced == whole, "the keys do not depend on the slicing", static_cast<long>(slices.size()));
   Check(whole.size() <= bytes.size(), "no more keys than bytes", static_cast<long>(whole.size()));
+
+  // With pauses about the delay and the time-out between the slices, the keys
+  // depend on when the bytes came, not on when they are asked for.
+  static constexpr int kPausesMs[] = {0, 1, 10, 24, 25, 26, 90, 199, 200, 201, 400};
+  for (Read& read : slices) {
+    read.Pause = milliseconds(kPausesMs[slicing() % std::size(kPausesMs)]);
+    read.AskMeanwhile = slicing() % 2 == 0;
+  }
+  const std::vector<int> paused = DecodeAll(bytes, utf8, slices, false);
+  Check(paused == DecodeAll(bytes, utf8, slices, true), "the keys do not depend on when they are asked for",
+        static_cast<long>(paused.size()));
+  for (int key : paused) Check(KnownKey(key), "a known key code", key);
 
   quorven::testing::FakeHost host;
   for (int key : whole) {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Session session(shop);
   for (size_t k = 0; k < size; ++k) {
     if (data[k] >= 0xF0)
-      session.host.PrinterAnswers.push_back(quorven::PrintResult::TimeOut("No default destination."));
+      session.host.PrinterAnswers.push_back(quorven::PrintResult::Refused("No default destination."));
     else
       session.host.Press(KeyOf(data[k]));
   }

@@ -1,7 +1,8 @@
 // QUORVEN on the terminal: the shop in the folder named (the current one by
 // default), the console model drawn by the terminal host, and the last screen
-// left standing at the end. The command line's answers, and a folder that is
-// not there, are told before the terminal is touched.
+// left standing at the end. The command line's answers, input or output that
+// is not a terminal, and a folder that is not there, are told before the
+// terminal is touched.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "catalogue/check_shop.h"
+#include "frame/fatal_note.h"
 #include "frame/run_program.h"
 #include "platform/command_line.h"
 #include "platform/terminal_host.h"
@@ -66,30 +68,45 @@ std::string FullPath(const std::string& folder) {
   return error ? folder : full.string();
 }
 
-int RunShop(const std::string& folder, const quorven::PrintSettings& printing) {
-  // Keys come from the terminal alone: from a file or a pipe the key wait would
-  // find the end of its input at once, again and again.
-  if (!isatty(STDIN_FILENO)) {
-    std::fputs("quorven: standard input is not a terminal\n", stderr);
+// Which of standard input and output is not a terminal, for a message; empty
+// when both are. Keys come from the terminal alone (from a file or a pipe the
+// key wait would find the end of its input at once, again and again), and the
+// screen goes to it (into a file or a pipe the keys would act on nothing seen).
+std::string NotATerminal() {
+  const bool input = isatty(STDIN_FILENO) == 1, output = isatty(STDOUT_FILENO) == 1;
+  if (input && output) return "";
+  if (!input && !output) return "standard input and output are not a terminal";
+  return input ? "standard output is not a terminal" : "standard input is not a terminal";
+}
+
+int RunShop(const quorven::CommandLine& command) {
+  const std::string& folder = command.Folder;
+  if (const std::string missing = NotATerminal(); !missing.empty()) {
+    std::fprintf(stderr, "quorven: %s\n", missing.c_str());
     return 1;
   }
   if (!IsFolder(folder)) return 1;
   try {
-    quorven::TerminalHost host(printing);
+    quorven::TerminalHost host(command.Printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
+    run.Options.ShowNotes = command.ShowNotes;
+    run.Options.Coins = command.SecondEditionCoins ? quorven::CoinEdition::Second : quorven::CoinEdition::First;
     host.Show(run.Console);
-    int status = 0;
+    quorven::RunOutcome outcome;
     try {
-      status = quorven::RunProgram(run);
+      outcome = quorven::RunProgram(run);
     } catch (const quorven::TerminalSignal& caught) {
       host.Close(false);
       return 128 + caught.Signal;
     }
     host.Close(true);
-    // The run ended before QUORVEN.CFG was open: at its fatal message.
-    if (status != 0 && !run.ConfigFileOpened) WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
-    return status;
+    // A fatal message stays on the screen and is told on standard error too.
+    if (quorven::ShopMissing(run, outcome))
+      WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
+    else
+      WriteAll(quorven::FatalNote(run, outcome), stderr);
+    return outcome.ExitStatus;
   } catch (const std::exception& error) {
     // The host is gone by now, and the terminal with it restored.
     std::fprintf(stderr, "quorven: %s\n", Printable(error.what()).c_str());
@@ -115,5 +132,5 @@ int main(int argc, char** argv) {
     case quorven::CommandAction::RunShop:
       break;
   }
-  return RunShop(command.Folder, command.Printing);
+  return RunShop(command);
 }

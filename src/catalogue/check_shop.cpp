@@ -14,30 +14,20 @@ namespace {
 
 class ProblemList : public ShopListener {
  public:
-  void Problem(const Failure& problem, int named_on) override {
-    // A category file that cannot be found or read is told where it is named.
-    if (named_on > 0)
-      Note(kConfigFileName, named_on, problem.File + ": " + problem.Reason);
-    else
-      Note(problem.File, problem.Line, problem.Reason);
+  // One problem a line: a line too long is read twice, as a line when the lines
+  // are counted and as a field after that, and is told once.
+  void Problem(const Failure& /*problem*/, const quorven::Problem& told) override {
+    for (const quorven::Problem& known : problems_)
+      if (told.Line > 0 && !known.Warning && known.Line == told.Line && known.File == told.File) return;
+    problems_.push_back(told);
   }
 
   bool WantsWarnings() const override { return true; }
-  void Warning(const std::string& file, int line, const std::string& reason) override {
-    problems_.push_back(quorven::Problem{file, line, reason, true});
-  }
+  void Warning(const quorven::Problem& told) override { problems_.push_back(told); }
 
   std::vector<quorven::Problem> Take() { return std::move(problems_); }
 
  private:
-  // One problem a line: a line too long is read twice, as a line when the lines
-  // are counted and as a field after that, and is told once.
-  void Note(std::string file, int line, std::string reason) {
-    for (const quorven::Problem& known : problems_)
-      if (line > 0 && !known.Warning && known.Line == line && known.File == file) return;
-    problems_.push_back(quorven::Problem{std::move(file), line, std::move(reason)});
-  }
-
   std::vector<quorven::Problem> problems_;
 };
 
@@ -50,22 +40,40 @@ std::vector<Problem> CheckShop(const std::filesystem::path& folder) {
   return problems.Take();
 }
 
-std::string ProblemLine(const Problem& problem) {
-  std::string text = problem.File;
-  if (problem.Line > 0) text += ":" + std::to_string(problem.Line);
-  text += problem.Warning ? ": warning: " : ": error: ";
-  text += problem.Reason;
+std::string ShownFileName(std::string_view name) {
+  std::string shown;
+  for (size_t position = 0; position < name.size();) {
+    const size_t start = position;
+    char32_t character;
+    if (!DecodeUtf8(name, position, character))
+      AppendUtf8(shown, Cp437Glyph(static_cast<unsigned char>(name[position++])));
+    else if (character < 32 || (character >= 127 && character < 160))
+      shown += '?';
+    else
+      shown.append(name.substr(start, position - start));
+  }
+  return shown;
+}
+
+std::string ShownShopText(std::string_view text) {
   // A byte from 128 up goes out as the glyph it shows on the screen, never as
   // itself: that could be a C1 control or a broken sequence on the terminal.
-  std::string out;
+  std::string shown;
   for (char c : text) {
     unsigned char code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127)
-      out += '?';
+      shown += '?';
     else
-      AppendUtf8(out, Cp437Glyph(code));
+      AppendUtf8(shown, Cp437Glyph(code));
   }
-  return out;
+  return shown;
+}
+
+std::string ProblemLine(const Problem& problem) {
+  std::string text = ShownFileName(problem.File);
+  if (problem.Line > 0) text += ":" + std::to_string(problem.Line);
+  text += problem.Warning ? ": warning: " : ": error: ";
+  return text + ShownShopText(problem.Reason);
 }
 
 std::string CheckReport(const std::vector<Problem>& problems) {

@@ -5,28 +5,34 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "catalogue/shop_problem.h"
 
 namespace quorven {
 
-struct Problem {
-  std::string File;  // the file as named in the shop (QUORVEN.CFG for the configuration)
-  int Line = 0;      // from 1; 0 when the problem is not on one line
-  std::string Reason;
-  bool Warning = false;  // the program runs, but shows something wrong; else it would not start
-};
-
 // Every problem that would stop the program from starting in that folder, and
-// every warning, in the order the files are read; empty for a sound shop.
+// every warning, in the order the files are read; empty for a sound shop. The
+// files are named from where the folder was named (see Problem).
 std::vector<Problem> CheckShop(const std::filesystem::path& folder);
 
+// A file's name as the file system holds it, for a terminal: UTF-8 as it is,
+// each byte that is not UTF-8 as its code page 437 glyph (as DOS named the
+// file), every control character as '?'.
+std::string ShownFileName(std::string_view name);
+
+// Text of the shop's files (code page 437) for a terminal, in UTF-8: each
+// character as its glyph, every control character as '?'.
+std::string ShownShopText(std::string_view text);
+
 // One problem as a line of its own: "FILE:LINE: error: reason" or "FILE:LINE:
-// warning: reason" (no line end). The file's text it quotes is code page 437 and
-// comes out as UTF-8, with every control character shown as '?'.
+// warning: reason" (no line end), the file as ShownFileName gives it and the
+// reason as ShownShopText does.
 std::string ProblemLine(const Problem& problem);
 
-// The output of the checker: a line for each problem, then one that counts the
-// errors and warnings or says there are none; every line ended by a line feed.
+// Returns the checker's output: a line for each problem, then one that counts
+// the errors and warnings or says there are none, each ended by a line feed.
 std::string CheckReport(const std::vector<Problem>& problems);
 
 }  // namespace quorven

@@ -12,9 +12,11 @@ struct ItemParts {
   std::string Note;
 };
 
+// Returns the name (before the first "="), the price text (up to the first "^",
+// with a "0" in front when it holds a point) and the note (after the "^").
 ItemParts SplitItemLine(std::string_view line);
 
-// The name alone: the text before the first "=".
+// Returns the name alone: the text before the first "=".
 std::string ItemName(std::string_view line);
 
 }  // namespace quorven

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shop_problem.h"
 #include "console/failure.h"
 
 namespace quorven {
@@ -18,17 +19,18 @@ class ShopListener {
   virtual void ConfigFileOpened() {}
   // The file of that category (from 1) is about to be opened.
   virtual void LoadingCategory(int /*category*/) {}
-  // A problem that would stop the program from starting. named_on is the line
-  // of QUORVEN.CFG that names a category file that cannot be found or read, and
-  // 0 for every other problem. The reading goes on after it, as far as it can,
-  // unless the listener throws.
-  virtual void Problem(const Failure& problem, int named_on) = 0;
+  // A problem that would stop the program from starting, and the same as it
+  // is told where a person finds it (see Problem): a category file that cannot
+  // be found or read on the line of QUORVEN.CFG naming it, with its name before
+  // the reason. The reading goes on after it, as far as it can, unless the
+  // listener throws.
+  virtual void Problem(const Failure& problem, const quorven::Problem& told) = 0;
   // Whether Warning is to be called: looking for what to warn of costs the
   // start-up, which shows no warning, more than the reading itself.
   virtual bool WantsWarnings() const { return false; }
-  // Something that does not stop the program but shows wrong on its screens, on
-  // that line of the file (from 1).
-  virtual void Warning(const std::string& /*file*/, int /*line*/, const std::string& /*reason*/) {}
+  // Something that does not stop the program but shows wrong on its screens,
+  // or does what the shop's writer hardly meant, where it stands.
+  virtual void Warning(const quorven::Problem& /*told*/) {}
 };
 
 // Fills the catalogue from the files in the folder, telling the listener each
@@ -37,7 +39,10 @@ class ShopListener {
 // what follows can be read for itself: an unreadable name or line is skipped,
 // never taken as empty. Blank lines at the end of QUORVEN.CFG name no category.
 // A file of UTF-8 is read as code page 437 (see shop_text.h), and the names in
-// a QUORVEN.CFG of UTF-8 are looked for in their UTF-8 form.
+// a QUORVEN.CFG of UTF-8 are looked for in their UTF-8 form. A name beyond
+// ASCII that is not found as written is looked for once more in its UTF-8 form
+// in any letter case (see folder_names.h), as a DOS shop unpacked on Linux
+// holds it.
 void ReadShop(const std::filesystem::path& folder, Catalogue& shop, ShopListener& listener);
 
 }  // namespace quorven

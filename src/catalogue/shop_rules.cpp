@@ -2,6 +2,8 @@
 #include "catalogue/shop_rules.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "catalogue/item_line.h"
 #include "console/number_form.h"
@@ -11,9 +13,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the number reading finds a number at the start of the text, as it
-// would read one: after blanks, tabs and line feeds, a sign, then a digit or a
-// point and a digit; or one of the "&" forms.
+// Returns whether the number reading finds a number at the start of the text:
+// after blanks, tabs and line feeds, a sign, then a digit or a point and a
+// digit; or one of the "&" forms.
 bool HasLeadingNumber(const std::string& text) {
   size_t k = text.find_first_not_of(" \t\n");
   if (k == std::string::npos) return false;
@@ -25,10 +27,49 @@ bool HasLeadingNumber(const std::string& text) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// A value as a price shows it: the number-to-text form without its sign place.
+// Returns a value as a price shows it: the number-to-text form without its sign place.
 std::string ValueText(long double value) {
   std::string text = NumberToText(ToSingle(value).value_or(0));
   return text.front() == ' ' ? text.substr(1) : text;
+}
+
+// A price's value in words: "3 gold pieces", "1 gold piece".
+std::string GoldPieces(long double value) {
+  if (!ToSingle(value)) return "more gold pieces than a number holds";
+  std::string text = ValueText(value);
+  return text + (text == "1" ? " gold piece" : " gold pieces");
+}
+
+// What follows the digits of the number at the start of a text that has one:
+// the exponent that the number reading takes with them ("e3", "D6"), and the
+// rest, which it does not read. Nothing for the "&" forms.
+struct NumberTail {
+  std::string Exponent;
+  std::string Rest;
+};
+
+std::optional<NumberTail> TailOfNumber(const std::string& text) {
+  size_t k = text.find_first_not_of(" \t\n");
+  if (k == std::string::npos || text[k] == '&') return std::nullopt;
+  auto digits = [&] {
+    while (k < text.size() && IsDigit(text[k])) ++k;
+  };
+  if (text[k] == '+' || text[k] == '-') ++k;
+  digits();
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    digits();
+  }
+  const size_t exponent = k;
+  if (k < text.size() && std::string_view("EeDd").find(text[k]) != std::string_view::npos) {
+    size_t power = k + 1;
+    if (power < text.size() && (text[power] == '+' || text[power] == '-')) ++power;
+    if (power < text.size() && IsDigit(text[power])) {
+      k = power;
+      digits();
+    }
+  }
+  return NumberTail{text.substr(exponent, k - exponent), text.substr(k)};
 }
 
 }  // namespace
@@ -87,6 +128,16 @@ std::vector<std::string> ItemLineWarnings(const std::string& item, int shown_len
   else if (value != NumberFromText(written))
     warnings.push_back("price " + Quoted(written) + " is read as " + Quoted(parts.Price) + ": the item costs " +
                        ValueText(value));
+  else if (std::optional<NumberTail> tail = TailOfNumber(written)) {
+    // The screen shows the whole text; only the number is charged.
+    const std::string read_as = "price " + Quoted(written) + " is read as " + GoldPieces(value);
+    if (!tail->Exponent.empty())
+      warnings.push_back(read_as + ": " + Quoted(tail->Exponent) + " is taken as an exponent");
+    else if (tail->Rest.starts_with(","))
+      warnings.push_back(read_as + ": the number ends at the comma (decimals take a point)");
+    else if (tail->Rest.find_first_not_of(" \t") != std::string::npos)
+      warnings.push_back(read_as + ": the text after the number does not count");
+  }
   if (value < 0) warnings.push_back("price " + Quoted(written) + " is negative: buying the item adds money");
   return warnings;
 }

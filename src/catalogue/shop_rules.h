@@ -12,8 +12,8 @@ inline constexpr int kConfigHeaderLines = 3;  // the two colour lines and the un
 inline constexpr int kHighestForeColor = 15;
 inline constexpr int kHighestAccentColor = 31;  // 16-31 blink
 
-// The number in characters 8 and 9 of a colour field; a shorter field gives what
-// its 8th character says, or 0.
+// Returns the number in characters 8 and 9 of a colour field; for a shorter
+// field, what its 8th character says, or 0.
 int ColorFromField(const std::string& field);
 
 // Row 1 of the category screen has room for this much of a title, in columns 8
@@ -26,25 +26,28 @@ inline constexpr int kTwoColumnItems = 38;
 inline constexpr int kShownNameLength = 24;
 inline constexpr int kShownNameLengthInThreeColumns = 11;
 
-// What a colour field gives that its writer hardly meant: no number in
-// characters 8 and 9, a number that runs past them, a colour that is black on
-// the black screen. Empty when the colour reads as written. what names the line
-// ("text colour"); highest is the colour's upper bound.
+// Returns a warning of what a colour field gives that its writer hardly meant:
+// no number in characters 8 and 9, a number that runs past them, a colour that
+// is black on the black screen; empty when the colour reads as written. what
+// names the line ("text colour"); highest is the colour's upper bound.
 std::string ColorFieldWarning(const std::string& field, const std::string& what, int highest);
 
-// How much of the names the category screen shows when it offers that many items.
+// Returns how many characters of each name the category screen shows when it
+// offers that many items.
 int ShownNameLength(int offered_items);
 
-// A name as the category screen shows it: cut to the length, without the blanks
-// at its end, which look like the field's own.
+// Returns a name as the category screen shows it: cut to the length, without
+// the blanks at its end, which look like the field's own.
 std::string ShownName(const std::string& name, int length);
 
 // What an item line that splits gives that its writer hardly meant: a name the
-// screen cuts, a price that costs 0 or less. Empty when nothing.
+// screen cuts, a price that costs 0 or less, and a price whose text says more
+// than its number (text or a comma after it, an exponent), which alone is
+// charged. Empty when nothing.
 std::vector<std::string> ItemLineWarnings(const std::string& item, int shown_length);
 
-// Why an item line that the category screen offers cannot be split into a name
-// and a price ("item line has no ..."); empty when it can.
+// Returns why an item line that the category screen offers cannot be split
+// into a name and a price ("item line has no ..."); empty when it can.
 std::string ItemLineFault(const std::string& item);
 
 }  // namespace quorven

@@ -25,8 +25,8 @@ constexpr std::string_view kLatinExtendedA =
     "SsTtTtTtUuUuUuUu"
     "UuUuWwYyYZzZzZzs";
 
-// Letters of Latin-1 without their accents, U+00C0 to U+00FF; the ones code page
-// 437 has never get here.
+// Returns a letter of Latin-1, U+00C0 to U+00FF, without its accent; the ones
+// code page 437 has never get here.
 char Latin1Base(char32_t c) {
   constexpr std::string_view kBase =
       "AAAAAAACEEEEIIII"   // U+00C0
@@ -38,8 +38,9 @@ char Latin1Base(char32_t c) {
 
 bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == kByteOrderMark; }
 
-// True when the bytes hold a character beyond ASCII and every one is well-formed
-// UTF-8. ASCII is skipped a word at a time: most shop files are ASCII alone.
+// Returns whether the bytes hold a character beyond ASCII and every one is
+// well-formed UTF-8. ASCII is skipped a word at a time: most shop files are
+// ASCII alone.
 bool IsUtf8BeyondAscii(std::string_view bytes) {
   size_t position = 0;
   while (position + sizeof(uint64_t) <= bytes.size()) {
@@ -58,6 +59,15 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
 }
 
 }  // namespace
+
+size_t NotUtf8At(std::string_view text) {
+  size_t position = 0;
+  while (position < text.size()) {
+    char32_t character;
+    if (!DecodeUtf8(text, position, character)) break;
+  }
+  return position;
+}
 
 std::string StandInFor(char32_t c) {
   if ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0x00AF) return "-";

@@ -23,19 +23,23 @@ struct ShopText {
   std::vector<StandIn> StandIns;
 };
 
-// A file that is valid UTF-8 and holds characters beyond ASCII is read as
-// UTF-8, each character as its code page 437 code from 128 up, every other one
-// as its stand-in; any other file is its bytes as they are. A byte order mark at
-// the start is dropped either way.
+// Returns the file's text. A file that is valid UTF-8 and holds characters
+// beyond ASCII is read as UTF-8: each character as its code page 437 code from
+// 128 up, every other one as its stand-in. Any other file is its bytes as they
+// are. A byte order mark at the start is dropped either way.
 ShopText DecodeShopText(std::string file);
+
+// Where the text stops being UTF-8: the first byte that starts no well-formed
+// character; the text's length when every byte is part of one.
+std::size_t NotUtf8At(std::string_view text);
 
 // What stands for a character that code page 437 lacks: an ASCII look-alike
 // where one is plain (letters without their accents, "-" for dashes, quotes for
 // curly quotes), "?" for any other.
 std::string StandInFor(char32_t character);
 
-// A text read from UTF-8 in its UTF-8 form again, as the file system names it:
-// ASCII as it is, each code from 128 up as its glyph.
+// Returns a text read from UTF-8 in its UTF-8 form again, as the file system
+// names it: ASCII as it is, each code from 128 up as its glyph.
 std::string Utf8FormOf(std::string_view text);
 
 }  // namespace quorven

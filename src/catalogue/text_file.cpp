@@ -9,18 +9,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/failure.h"
 
 namespace quorven {
 namespace fs = std::filesystem;
 namespace {
 
-// The failure an operating-system error stands for, naming the file as written.
+// Returns the failure for an operating-system error, naming the file as written.
 Failure FailureFor(int error, const std::string& name) {
   switch (error) {
     case ENOENT:
@@ -39,8 +41,8 @@ Failure FailureFor(int error, const std::string& name) {
   }
 }
 
-// True when the path names something; a missing entry gives false, any other
-// trouble in looking (a folder that may not be searched) is a failure.
+// Returns whether the path names something, false for a missing entry; throws
+// a Failure for any other trouble in looking (a folder that may not be searched).
 bool Exists(const fs::path& path, const std::string& name) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
@@ -51,39 +53,33 @@ bool Exists(const fs::path& path, const std::string& name) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+// Returns the name with its ASCII letters in lower case, as DOS compares names.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = Lower(c);
+  return folded;
 }
 
-// FNV-1a over the name in lower case.
-std::uint32_t HashIgnoringCase(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
-  return hash;
-}
-
-// The length of the text without a UTF-8 sequence its end cuts short; the text
-// as it is when its end cuts none.
+// Returns the length of the text less a UTF-8 character that its end cuts short.
 size_t WholeUtf8(std::string_view text) {
   for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
     const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? text.size() - back : text.size();
+    return Utf8SequenceLength(c) > back ? text.size() - back : text.size();
   }
   return text.size();
 }
 
-// A DOS drive such as "C:": there are none here, and a missing drive counts as a
-// missing file.
+// Returns whether the component names a DOS drive such as "C:". There are none
+// here, so a missing drive counts as a missing file.
 bool IsDriveName(const std::string& component) {
   return component.size() == 2 && component[1] == ':' &&
          ((component[0] >= 'A' && component[0] <= 'Z') || (component[0] >= 'a' && component[0] <= 'z'));
 }
 
-// The file of the name looked up (written), with failures naming the file as
-// given in the shop (name).
+// Returns the path of the file looked up (written, relative to the folder);
+// throws a Failure naming the file as the shop gives it (name) when it cannot be
+// found.
 fs::path Locate(const fs::path& folder, const std::string& looked_up, const std::string& name,
                 FolderListings& listings) {
   std::string written = looked_up;
@@ -118,6 +114,32 @@ fs::path Locate(const fs::path& folder, const std::string& looked_up, const std:
   return found;
 }
 
+// Where each line end starts: every CR (the line feeds after it belong to its
+// line end) and every line feed on its own. memchr finds them many bytes at a
+// time; a byte-by-byte walk was most of the cost of reading a shop.
+std::vector<size_t> FindLineEnds(std::string_view bytes) {
+  auto next = [&](char c, size_t from) {
+    const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return found == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+  };
+  std::vector<size_t> ends;
+  size_t cr = next('\r', 0);
+  size_t lf = next('\n', 0);
+  while (std::min(cr, lf) < bytes.size()) {
+    if (lf < cr) {
+      ends.push_back(lf);
+      lf = next('\n', lf + 1);
+      continue;
+    }
+    ends.push_back(cr);
+    size_t after = cr + 1;
+    while (after < bytes.size() && bytes[after] == '\n') ++after;
+    cr = next('\r', after);
+    if (lf < after) lf = next('\n', after);
+  }
+  return ends;
+}
+
 }  // namespace
 
 std::optional<std::string> FolderListings::Find(const fs::path& folder, const std::string& component,
@@ -128,52 +150,29 @@ std::optional<std::string> FolderListings::Find(const fs::path& folder, const st
     if (!fs::is_directory(folder, error)) return std::nullopt;
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) throw FailureFor(errno, name);
-    Listing listing;
-    std::vector<std::uint32_t> starts;
+    std::vector<std::string> names;
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(entries);
       if (entry == nullptr) break;
       const std::string_view entry_name(entry->d_name);
-      if (entry_name == "." || entry_name == "..") continue;
-      starts.push_back(static_cast<std::uint32_t>(listing.Names.size()));
-      listing.Names.append(entry_name);
-      listing.Names += '\0';
+      if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
     }
     const int read_error = errno;
     ::closedir(entries);
     if (read_error != 0) throw FailureFor(read_error, name);
-    // At most four names in five slots: probes stay short, the table small.
-    size_t size = 2;
-    while (size * 4 < starts.size() * 5) size *= 2;
-    listing.Slots.resize(size);
-    const size_t mask = size - 1;
-    for (std::uint32_t start : starts) {
-      const std::string_view entry_name(listing.Names.data() + start);
-      const std::uint32_t hash = HashIgnoringCase(entry_name);
-      for (size_t k = hash & mask;; k = (k + 1) & mask) {
-        Slot& slot = listing.Slots[k];
-        if (slot.Start == 0) {
-          slot = Slot{start + 1, hash};
-          break;
-        }
-        const std::string_view held(listing.Names.data() + slot.Start - 1);
-        if (slot.Hash == hash && SameIgnoringCase(held, entry_name)) {
-          if (entry_name < held) slot.Start = start + 1;
-          break;
-        }
-      }
+    // Sized once: a folder may hold hundreds of thousands of entries.
+    Listing listing;
+    listing.reserve(names.size());
+    for (std::string& entry_name : names) {
+      auto [held, fresh] = listing.try_emplace(Folded(entry_name), std::move(entry_name));  // moves only when fresh
+      if (!fresh && entry_name < held->second) held->second = std::move(entry_name);
     }
     listed = listings_.emplace(folder.native(), std::move(listing)).first;
   }
-  const Listing& listing = listed->second;
-  const size_t mask = listing.Slots.size() - 1;
-  const std::uint32_t hash = HashIgnoringCase(component);
-  for (size_t k = hash & mask; listing.Slots[k].Start != 0; k = (k + 1) & mask) {
-    const std::string_view held(listing.Names.data() + listing.Slots[k].Start - 1);
-    if (listing.Slots[k].Hash == hash && SameIgnoringCase(held, component)) return std::string(held);
-  }
-  return std::nullopt;
+  auto found = listed->second.find(Folded(component));
+  if (found == listed->second.end()) return std::nullopt;
+  return found->second;
 }
 
 fs::path FindShopFile(const fs::path& folder, const std::string& name) {
@@ -223,11 +222,13 @@ std::string OpenedFile::ReadAll() {
   // A byte more than any shop file holds shows the file is beyond the limits;
   // nothing after it is read, so a huge file costs no more than a small one.
   const size_t most = kMaxShopFileBytes + 1;
-  std::string bytes(most, '\0');
+  // Left unfilled: only what the reads fill is copied out, so a small file
+  // costs no more than its own bytes.
+  const std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(most);
   size_t count = 0;
   size_t mark = std::string::npos;
   while (count < most && mark == std::string::npos) {
-    ssize_t got = ::read(descriptor_, bytes.data() + count, most - count);
+    ssize_t got = ::read(descriptor_, bytes.get() + count, most - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int error = errno;
@@ -236,7 +237,7 @@ std::string OpenedFile::ReadAll() {
     }
     if (got == 0) break;
     // Nothing after the end mark belongs to the file, so there is no need to read it.
-    const char* start = bytes.data() + count;
+    const char* start = bytes.get() + count;
     const void* found = std::memchr(start, kEndOfFileMark, static_cast<size_t>(got));
     if (found != nullptr) mark = count + static_cast<size_t>(static_cast<const char*>(found) - start);
     count += static_cast<size_t>(got);
@@ -245,9 +246,8 @@ std::string OpenedFile::ReadAll() {
   if (mark != std::string::npos) count = mark;
   cut_ = count == most;
   // A UTF-8 character cut in two would make the rest no UTF-8 to the reader.
-  if (cut_) count = WholeUtf8(std::string_view(bytes.data(), count));
-  bytes.resize(count);
-  return bytes;
+  if (cut_) count = WholeUtf8(std::string_view(bytes.get(), count));
+  return std::string(bytes.get(), count);
 }
 
 TextFile::TextFile(std::string name, std::string bytes, bool cut)
@@ -257,32 +257,18 @@ TextFile::TextFile(std::string name, std::string bytes, bool cut)
     bytes_.resize(mark);
     cut_ = false;  // the file ends at its mark, whatever follows
   }
+  line_ends_ = FindLineEnds(bytes_);
 }
 
 int TextFile::LineAt(size_t position) const {
-  // The count only ever stops between line ends, so it can go on from there.
-  size_t k = 0;
-  int line = 1;
-  if (position >= counted_position_) {
-    k = counted_position_;
-    line = counted_line_;
-  }
-  for (; k < position && k < bytes_.size();) {
-    if (bytes_[k] == '\r') {
-      ++line;
-      ++k;
-      while (k < bytes_.size() && bytes_[k] == '\n') ++k;
-    } else {
-      if (bytes_[k] == '\n') ++line;
-      ++k;
-    }
-  }
-  counted_position_ = k;
-  counted_line_ = line;
-  return line;
+  const auto before = std::lower_bound(line_ends_.begin(), line_ends_.end(), position);
+  return static_cast<int>(before - line_ends_.begin()) + 1;
 }
 
-bool TextFile::AtLineEnd() const { return !AtEnd() && (bytes_[position_] == '\r' || bytes_[position_] == '\n'); }
+size_t TextFile::NextLineEnd(size_t position) const {
+  const auto next = std::lower_bound(line_ends_.begin(), line_ends_.end(), position);
+  return next == line_ends_.end() ? bytes_.size() : *next;
+}
 
 void TextFile::SkipLineEnd() {
   if (AtEnd()) return;
@@ -303,8 +289,8 @@ void TextFile::CheckLength(const std::string& text, const char* what, size_t sta
 void TextFile::CheckCut(const std::string& text, const char* what, size_t start) const {
   if (!cut_ || !AtEnd()) return;
   CheckLength(text, what, start);
-  // The read stopped short of a line end; the line it stopped in says which
-  // limit the file passed.
+  // The bytes stop inside their last line: it is refused for its length when it
+  // is already too long, else the file is refused for its size.
   const size_t last_end = bytes_.find_last_of("\r\n");
   const size_t line_start = last_end == std::string::npos ? 0 : last_end + 1;
   if (bytes_.size() - line_start > kMaxLineLength)
@@ -315,8 +301,8 @@ void TextFile::CheckCut(const std::string& text, const char* what, size_t start)
 }
 
 std::string TextFile::ReadLine() {
-  size_t start = position_;
-  while (!AtEnd() && !AtLineEnd()) ++position_;
+  const size_t start = position_;
+  position_ = NextLineEnd(start);
   std::string line = bytes_.substr(start, position_ - start);
   SkipLineEnd();
   CheckCut(line, "line", start);
@@ -326,7 +312,7 @@ std::string TextFile::ReadLine() {
 
 std::string TextFile::ReadField() {
   while (!AtEnd() && bytes_[position_] == ' ') ++position_;
-  size_t start = position_;
+  const size_t start = position_;
   std::string field;
   if (!AtEnd() && bytes_[position_] == '"') {
     size_t close = bytes_.find('"', position_ + 1);
@@ -334,18 +320,16 @@ std::string TextFile::ReadField() {
     field = bytes_.substr(position_ + 1, close - position_ - 1);
     position_ = std::min(close + 1, bytes_.size());
     while (!AtEnd() && (bytes_[position_] == ' ' || bytes_[position_] == '\t')) ++position_;
-    if (!AtEnd() && bytes_[position_] == ',')
-      ++position_;
-    else
-      SkipLineEnd();
   } else {
-    while (!AtEnd() && !AtLineEnd() && bytes_[position_] != ',') ++position_;
+    const size_t line_end = NextLineEnd(start);
+    const void* comma = std::memchr(bytes_.data() + start, ',', line_end - start);
+    position_ = comma == nullptr ? line_end : static_cast<size_t>(static_cast<const char*>(comma) - bytes_.data());
     field = bytes_.substr(start, position_ - start);
-    if (!AtEnd() && bytes_[position_] == ',')
-      ++position_;
-    else
-      SkipLineEnd();
   }
+  if (!AtEnd() && bytes_[position_] == ',')
+    ++position_;
+  else
+    SkipLineEnd();
   CheckCut(field, "field", start);
   CheckLength(field, "field", start);
   return field;

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorven {
@@ -21,41 +21,35 @@ inline constexpr char kEndOfFileMark = '\x1A';      // Ctrl-Z
 // quoted title. Reading stops after one byte more, whatever the file's size.
 inline constexpr std::size_t kMaxShopFileBytes = 3 + 53 * (4 * kMaxLineLength + 2) + 2;
 
-// Finds a file named as in the shop's files, relative to the folder: "\" and "/"
-// separate folders, and a name that does not exist as written is matched
-// component by component regardless of letter case, and then once more without
-// its trailing blanks. Throws a Failure naming the file as written: not found,
-// a folder that is not there, an empty or unusable name, or a folder that may
-// not be searched.
+// Returns the path of a file named as in the shop's files, relative to the
+// folder: "\" and "/" separate folders, and a name that does not exist as
+// written is matched component by component regardless of letter case, and then
+// once more without its trailing blanks. Throws a Failure naming the file as
+// written when it is not found, a folder is not there, the name is empty or
+// unusable, or a folder may not be searched.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name);
 
 // The folders' entries, each folder listed the first time a name is looked for
 // in it regardless of case and never again, however many names follow.
 class FolderListings {
  public:
-  // The folder's entry whose name matches the component regardless of case; the
-  // first in byte order when several do, so that the choice does not depend on
-  // the folder's order. Nothing when none does or the folder is none. Throws a
-  // Failure naming the file as written (name) when the folder may not be listed.
+  // Returns the folder's entry whose name matches the component regardless of
+  // case, the first in byte order when several do (so that the choice does not
+  // depend on the folder's order); nothing when none does or the folder is none.
+  // Throws a Failure naming the file as written (name) when the folder may not
+  // be listed.
   std::optional<std::string> Find(const std::filesystem::path& folder, const std::string& component,
                                   const std::string& name);
 
  private:
-  // Every entry's name, each ended by a NUL, and a table of them open-addressed
-  // by the hash of their names regardless of case: of names that differ only in
-  // case it holds the first in byte order.
-  struct Slot {
-    std::uint32_t Start = 0;  // where the name starts in Names, plus 1; 0 for an empty slot
-    std::uint32_t Hash = 0;
-  };
-  struct Listing {
-    std::string Names;
-    std::vector<Slot> Slots;  // a power of two, at least 5/4 of the names
-  };
+  // A folder's entries by their names with ASCII letters in lower case; of
+  // names that differ only in case, the first in byte order.
+  using Listing = std::unordered_map<std::string, std::string>;
   std::map<std::string, Listing> listings_;  // by the folder's path
 };
 
-// FindShopFile with the folders listed for earlier names.
+// Returns what FindShopFile returns, looking in the folders as listed for
+// earlier names.
 std::filesystem::path FindShopFile(const std::filesystem::path& folder, const std::string& name,
                                    FolderListings& listings);
 
@@ -69,12 +63,12 @@ class OpenedFile {
   OpenedFile(const OpenedFile&) = delete;
   OpenedFile& operator=(const OpenedFile&) = delete;
 
-  // The bytes up to the first Ctrl-Z or the last byte, or the first
-  // kMaxShopFileBytes + 1 of a longer file, less a UTF-8 character they would
-  // cut in two; closes the file. Throws a Failure on a read error.
+  // Returns the bytes up to the first Ctrl-Z or the last byte, or the first
+  // kMaxShopFileBytes + 1 of a longer file less a UTF-8 character they would
+  // cut in two, and closes the file. Throws a Failure on a read error.
   std::string ReadAll();
 
-  // True once ReadAll has found more bytes than any shop file holds, and
+  // Returns whether ReadAll found more bytes than any shop file holds, and
   // stopped there.
   bool Cut() const { return cut_; }
 
@@ -86,48 +80,54 @@ class OpenedFile {
   bool cut_ = false;
 };
 
-// The reading rules over a file's bytes; the file ends at its first Ctrl-Z. A CR ends a line together with the line
-// feeds that follow it; a line feed on its own ends a line too. Lines and fields longer than 255 characters are refused
+// The reading rules over a file's bytes, which end at the first Ctrl-Z. A CR
+// ends a line together with the line feeds that follow it; a line feed on its
+// own ends a line too. Lines and fields longer than 255 characters are refused
 // with a Failure naming the file and the line.
 //
-// The bytes of a cut file are only its beginning: a line or field that runs into
-// their end is refused by the limit the file passed there (a line or field longer
-// than 255 characters, or else the file longer than any shop file), and AtEnd is
+// The bytes of a cut file are only its beginning, so a line or field that runs
+// into their end is refused: as longer than 255 characters when the line it
+// stands in is, or else with the file as longer than any shop file. AtEnd is
 // true from then on.
 class TextFile {
  public:
   TextFile(std::string name, std::string bytes, bool cut = false);
 
-  // True when no character is left before the end mark or the last byte, or
-  // before where the bytes of a cut file stop.
+  // Returns whether no character is left before the end mark or the last byte,
+  // or before where the bytes of a cut file stop.
   bool AtEnd() const { return position_ >= bytes_.size(); }
 
-  // True for the beginning of a file longer than any shop file: its end is not
-  // the file's.
+  // Returns whether the bytes are only the beginning of a file longer than any
+  // shop file.
   bool Cut() const { return cut_; }
 
-  // Characters up to the next line end, which is consumed and not part of the line.
+  // Returns the characters up to the next line end and moves past the line end;
+  // throws a Failure when the line is too long, or runs into where a cut file
+  // stops.
   std::string ReadLine();
 
-  // Leading blanks skipped; a quoted field runs to the closing quote, line ends
-  // included, and then skips blanks, tabs and one comma or line end; any other
-  // field runs to the next comma or line end, which is consumed. A field that
-  // runs into the end of the file is taken as read.
+  // Skips leading blanks and returns the next field: a quoted field runs to the
+  // closing quote, line ends included, and then blanks, tabs and one comma or
+  // line end are skipped; any other field runs to the next comma or line end,
+  // which is skipped. A field that runs into the end of the file is taken as
+  // read. Throws a Failure as ReadLine does.
   std::string ReadField();
 
-  // The line (from 1) on which the next character stands.
+  // Returns the line (from 1) on which the next character stands.
   int Line() const { return LineAt(position_); }
 
-  // The line (from 1) on which the character at that position stands.
+  // Returns the line (from 1) on which the character at that position stands.
   int LineAt(std::size_t position) const;
 
-  // Back to the first character, to read the file once more.
+  // Goes back to the first character, to read the file once more.
   void Rewind() { position_ = 0; }
 
   const std::string& Name() const { return name_; }
 
  private:
-  bool AtLineEnd() const;
+  // Returns where the first line end at or after the position starts, or the
+  // size of the bytes when no line end follows.
+  std::size_t NextLineEnd(std::size_t position) const;
   void SkipLineEnd();
   void CheckLength(const std::string& text, const char* what, std::size_t start) const;
   void CheckCut(const std::string& text, const char* what, std::size_t start) const;
@@ -136,10 +136,9 @@ class TextFile {
   std::string bytes_;
   bool cut_ = false;
   std::size_t position_ = 0;
-  // Where the last line count stopped, so that counting line by line through a
-  // file stays linear.
-  mutable std::size_t counted_position_ = 0;
-  mutable int counted_line_ = 1;
+  // Where each line end starts (its CR, or a line feed on its own), in order:
+  // found once, a whole word at a time, for the line count and the readers.
+  std::vector<std::size_t> line_ends_;
 };
 
 }  // namespace quorven

@@ -44,10 +44,11 @@ class Console {
   int TextColor() const { return text_color_; }
   int Background() const { return background_; }
 
-  // The characters of one row, for tests and messages.
+  // Returns the characters of one row (from 1), for tests and messages.
   std::string RowText(int row) const;
 
-  // Bumped on every change, so a display can tell whether it needs to draw.
+  // Returns a count bumped on every change, so a display can tell whether it
+  // needs to draw.
   unsigned long Version() const { return version_; }
   // The version of the row's last change, so a display can copy just the rows
   // changed since the version it drew.
@@ -69,9 +70,9 @@ class Console {
   std::array<unsigned long, kRows> row_versions_{};
 };
 
-// The cursor placed and a text written there: the step every screen is made of.
+// Moves the cursor there and writes the text: the step every screen is made of.
 void WriteAt(Console& console, int row, int column, std::string_view text);
-// The same, followed by a line end.
+// WriteAt, then a line end.
 void WriteLineAt(Console& console, int row, int column, std::string_view text);
 
 }  // namespace quorven

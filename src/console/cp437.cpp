@@ -74,27 +74,19 @@ std::optional<unsigned char> Cp437Code(char32_t glyph) {
 
 bool DecodeUtf8(std::string_view text, size_t& position, char32_t& character) {
   if (position >= text.size()) return false;
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(position);
-  size_t length;
-  char32_t value;
-  char32_t lowest;
-  if (lead < 0x80) {
+  const unsigned char lead = static_cast<unsigned char>(text[position]);
+  const size_t length = Utf8SequenceLength(lead);
+  if (length == 0 || text.size() - position < length) return false;
+  if (length == 1) {
     character = lead;
     ++position;
     return true;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, lowest = 0x10000;
-  } else {
-    return false;
   }
-  if (text.size() - position < length) return false;
+  // The bits the lead byte carries, and the least value that needs this length.
+  char32_t value = lead & (0x7F >> length);
+  const char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
   for (size_t k = 1; k < length; ++k) {
-    unsigned char follow = byte(position + k);
+    const unsigned char follow = static_cast<unsigned char>(text[position + k]);
     if ((follow & 0xC0) != 0x80) return false;
     value = (value << 6) | (follow & 0x3F);
   }
@@ -102,6 +94,14 @@ bool DecodeUtf8(std::string_view text, size_t& position, char32_t& character) {
   character = value;
   position += length;
   return true;
+}
+
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -120,13 +120,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string Cp437FromUtf8(std::string_view text) {

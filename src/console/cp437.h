@@ -9,13 +9,13 @@
 
 namespace quorven {
 
-// The glyph of a code page 437 character; codes 0-31 and 127 are the console's
-// pictures (smileys, arrows, the house), never control codes.
+// Returns the glyph of a code page 437 character; codes 0-31 and 127 are the
+// console's pictures (smileys, arrows, the house), never control codes.
 char32_t Cp437Glyph(unsigned char code);
 
-// The code that shows the glyph: ASCII for itself (so U+0020 is 0x20, never
-// 0x00), the rest of the table for its pictures and letters; nothing when code
-// page 437 has no such character.
+// Returns the code that shows the glyph: ASCII for itself (so U+0020 is 0x20,
+// never 0x00), the rest of the table for its pictures and letters; nothing when
+// code page 437 has no such character.
 std::optional<unsigned char> Cp437Code(char32_t glyph);
 
 // Decodes one well-formed UTF-8 character at text[position] and moves the
@@ -24,11 +24,13 @@ std::optional<unsigned char> Cp437Code(char32_t glyph);
 // short or beyond U+10FFFF).
 bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& character);
 
+// Returns how many bytes the UTF-8 character that starts with this byte has: 1
+// for ASCII, 2 to 4 for a lead byte; 0 for a byte that starts none (a
+// continuation byte, C0, C1, F5 to FF).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);
-
-// A code page 437 text as UTF-8, every byte through the glyph table.
-std::string Cp437ToUtf8(std::string_view text);
 
 // Text from outside (UTF-8) as code page 437, to be shown glyph by glyph: each
 // character as the code that shows it (a control character as the code of its

@@ -10,7 +10,6 @@ namespace quorven {
 // What went wrong, by the console's own failure codes.
 enum class FailureKind : int {
   IllegalFunctionCall = 5,  // a colour or screen position out of range
-  PrinterTimeOut = 24,      // the printer did not take the job
   FileNotFound = 53,
   DeviceIo = 57,  // a read error
   BadFileName = 64,

@@ -5,20 +5,21 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quorven {
 
 // Message pauses, in the proportion of their idle counts.
 enum class PauseLength : int { Short = 100, Medium = 500, Long = 1000 };
 
-// What became of a print job: taken whole, or not taken at all, with the print
-// system's reason in its own words (UTF-8).
+// What became of a print job: taken whole, or refused and not printed at all,
+// with the reason in the print system's own words (UTF-8).
 struct PrintResult {
   bool Taken = true;
   std::string Reason;
 
   static PrintResult Accepted() { return {}; }
-  static PrintResult TimeOut(std::string reason) { return {false, std::move(reason)}; }
+  static PrintResult Refused(std::string reason) { return {false, std::move(reason)}; }
   bool operator==(const PrintResult&) const = default;
 };
 
@@ -30,9 +31,10 @@ class Host {
   // An idle pause; keys typed meanwhile stay queued.
   virtual void Pause(PauseLength length) = 0;
   virtual void Bell() = 0;
-  // Hands one whole print job (UTF-8, CR LF line ends) to the print system;
-  // returns within its deadline, having printed it once or not at all.
-  virtual PrintResult SubmitPrintJob(const std::string& job) = 0;
+  // Hands one whole print job to the print system: its lines in code page 437
+  // as the report wrote them, each without its line end. Returns within its
+  // deadline, having printed the job once or not at all.
+  virtual PrintResult SubmitPrintJob(const std::vector<std::string>& lines) = 0;
 };
 
 }  // namespace quorven

@@ -17,14 +17,15 @@ inline constexpr size_t kLineInputLimit = 255;
 // line and writes a line end.
 std::string ReadLine(Console& console, Host& host);
 
-// The first field of a line, as the text entry takes it: leading blanks skipped,
-// up to the first comma; or a double quote and the text up to the next one.
+// Returns the first field of a line, as the text entry takes it: after leading
+// blanks, the text up to the first comma; or a double quote and the text up to
+// the next one.
 std::string FirstField(std::string_view line);
 
-// Line input, then the number reading of the whole line (full precision).
+// Reads a line and returns the number reading of all of it, at full precision.
 long double ReadNumberEntry(Console& console, Host& host);
 
-// Line input, then its first field.
+// Reads a line and returns its first field.
 std::string ReadTextEntry(Console& console, Host& host);
 
 // Waits for one key of any kind and consumes it.

@@ -1,26 +1,27 @@
 // Printer output with the 80-column rule.
 #include "console/printer.h"
 
-#include "console/cp437.h"
+#include <cstddef>
+#include <utility>
 
 namespace quorven {
+namespace {
+
+constexpr std::size_t kWidth = kPrinterColumns;
+
+}  // namespace
 
 void Printer::Write(std::string_view text) {
-  if (column_ + static_cast<int>(text.size()) > kPrinterColumns) LineEnd();
+  if (line_.size() + text.size() > kWidth) LineEnd();
   for (char c : text) {
-    AppendUtf8(job_, Cp437Glyph(static_cast<unsigned char>(c)));
-    if (++column_ == kPrinterColumns) LineEnd();
+    line_ += c;
+    if (line_.size() == kWidth) LineEnd();
   }
 }
 
 void Printer::LineEnd() {
-  job_ += "\r\n";
-  column_ = 0;
-}
-
-void Printer::Discard() {
-  job_.clear();
-  column_ = 0;
+  lines_.push_back(std::move(line_));
+  line_.clear();
 }
 
 }  // namespace quorven

@@ -1,9 +1,10 @@
-// The printer port as the report sees it: text goes out character by character on
-// 80-column lines ended by CR LF, and the whole job is handed over at its end.
+// The printer as the report writes to it: lines of at most 80 characters, kept
+// in code page 437 as the catalogue holds them, to be handed over as one job.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorven {
 
@@ -11,19 +12,17 @@ inline constexpr int kPrinterColumns = 80;
 
 class Printer {
  public:
-  // A text that does not fit in the rest of the line starts a new one; after the
-  // 80th character of a line CR LF follows at once.
+  // A text that does not fit in the rest of the line starts a new one; a line
+  // ends at once after its 80th character.
   void Write(std::string_view text);
   void LineEnd();
 
-  // The job so far, as UTF-8 with every character as its code page 437 glyph
-  // and CR LF line ends.
-  const std::string& Job() const { return job_; }
-  void Discard();
+  // The lines ended so far, each without its line end.
+  const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
-  std::string job_;
-  int column_ = 0;
+  std::vector<std::string> lines_;
+  std::string line_;  // the line being written
 };
 
 }  // namespace quorven

@@ -12,7 +12,10 @@ class StartUpListener : public ShopListener {
   void ConfigFileOpened() override { run_.ConfigFileOpened = true; }
   void LoadingCategory(int category) override { run_.LoadingCategory = category; }
   // Nothing is shown from a partial catalogue: the first problem ends the loading.
-  void Problem(const Failure& problem, int /*named_on*/) override { throw problem; }
+  void Problem(const Failure& problem, const quorven::Problem& told) override {
+    run_.LoadingProblem = told;
+    throw problem;
+  }
 
  private:
   Run& run_;

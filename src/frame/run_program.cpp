@@ -29,23 +29,18 @@ void RunScreens(Run& run) {
   }
 }
 
-int RunProgram(Run& run) {
+RunOutcome RunProgram(Run& run) {
   try {
-    // Failures are handled from here on: every operation below runs under Attempt.
     SetRunConstants(run);
-    Attempt(run, [&] { LoadCatalogue(run); });
+    try {
+      LoadCatalogue(run);
+    } catch (const Failure& failure) {
+      HandleFailure(run, failure);
+    }
     RunScreens(run);
   } catch (const RunEnded& ended) {
-    return ended.ExitStatus;
-  } catch (const Failure& failure) {
-    // A failure outside any attempted operation still ends the run with its message.
-    try {
-      HandleFailure(run, failure);
-    } catch (const RunEnded& ended) {
-      return ended.ExitStatus;
-    }
+    return {ended.ExitStatus, ended.FatalMessage};
   }
-  return 1;
 }
 
 }  // namespace quorven

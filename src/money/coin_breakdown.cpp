@@ -5,16 +5,18 @@
 
 namespace quorven {
 
-CoinParts BreakDownCoins(float funds) {
+CoinParts BreakDownCoins(float funds, CoinEdition edition) {
   // The fraction of the stored value is exact in double precision, and so are
   // its products by 10 and 100: nothing is rounded before the floors.
   double gold = std::floor(static_cast<double>(funds));
   double fraction = static_cast<double>(funds) - gold;
-  double silver = std::floor(10 * fraction);
-  double copper = std::floor(100 * fraction);
-  // A tenth of a gold piece is 2 silver, a hundredth 2 copper.
-  copper = 2 * (copper - 10 * silver);
-  silver = 2 * silver;
+  double tenths = std::floor(10 * fraction);
+  double hundredths = std::floor(100 * fraction) - 10 * tenths;
+  // A tenth of a gold piece is as many silver as a gold piece holds tenths of
+  // them (2 in first edition, 1 in second); the same for copper and hundredths.
+  const CoinRates rates = RatesOf(edition);
+  double silver = tenths * (rates.SilverPerGold / 10);
+  double copper = hundredths * (rates.CopperPerGold / 100);
   return {static_cast<float>(gold), static_cast<float>(silver), static_cast<float>(copper)};
 }
 

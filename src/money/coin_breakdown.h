@@ -1,6 +1,8 @@
 // Funds as whole gold, silver and copper pieces.
 #pragma once
 
+#include "money/coin_rules.h"
+
 namespace quorven {
 
 struct CoinParts {
@@ -9,6 +11,9 @@ struct CoinParts {
   float Copper = 0;
 };
 
-CoinParts BreakDownCoins(float funds);
+// Returns the funds as whole gold pieces, then the tenths of a gold piece left
+// as silver and the hundredths left after those as copper, each counted in the
+// edition's coins: 2 silver or copper a tenth or hundredth in first edition, 1 in second.
+CoinParts BreakDownCoins(float funds, CoinEdition edition);
 
 }  // namespace quorven

@@ -1,5 +1,5 @@
 // The purchase list: one record per bought item, in the order of first purchase,
-// with the record search, the record's text form and the removal of a record.
+// with the record search and the removal of a record.
 #pragma once
 
 #include <cstddef>
@@ -34,14 +34,10 @@ struct RecordSearch {
   bool Found = false;
 };
 
-// The record of one item: the same name and the same category, compared whole
-// and case for case, so that no item ever adds to or takes from another's record.
+// Returns the slot of the record of one item, or the first empty slot when it
+// has none: the same name and the same category, compared whole and case for
+// case, so that no item ever adds to or takes from another's record.
 RecordSearch FindPurchaseRecord(const PurchaseList& list, std::string_view name, float category);
-
-// The record's text form: the quantity in number-to-text form, ".", the name,
-// "*", the category in number-to-text form (" 3.Rope* 4"). The list keeps the
-// three values themselves; this form only describes a record.
-std::string MakePurchaseRecord(float quantity, std::string_view name, float category);
 
 // Removes the record in that slot; the records after it move up one slot each.
 void RemovePurchaseRecord(PurchaseList& list, size_t slot);

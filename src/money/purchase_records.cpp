@@ -1,7 +1,5 @@
-// Finding, describing and removing purchase records.
+// Finding and removing purchase records.
 #include "money/purchase_list.h"
-
-#include "console/number_form.h"
 
 namespace quorven {
 
@@ -11,15 +9,6 @@ RecordSearch FindPurchaseRecord(const PurchaseList& list, std::string_view name,
     if (record.Name == name && record.Category == category) return {i + 1, true};
   }
   return {list.Records.size() + 1, false};
-}
-
-std::string MakePurchaseRecord(float quantity, std::string_view name, float category) {
-  std::string text = NumberToText(quantity);
-  text += '.';
-  text += name;
-  text += '*';
-  text += NumberToText(category);
-  return text;
 }
 
 void RemovePurchaseRecord(PurchaseList& list, size_t slot) {

@@ -17,16 +17,23 @@ struct CommandLine {
   CommandAction Action = CommandAction::RunShop;
   std::string Folder = ".";  // the shop's folder, for RunShop and Check
   PrintSettings Printing;    // for RunShop: where the printed report goes
-  std::string Problem;       // for Usage: what is wrong with the arguments
+  // For RunShop, for the referee: item notes while a dialog asks (--notes), and
+  // second-edition coins, 10 silver and 100 copper to the gold piece (--coins=2e).
+  bool ShowNotes = false;
+  bool SecondEditionCoins = false;
+  std::string Problem;  // for Usage: what is wrong with the arguments
 };
 
-// Options may stand before or after the folder; "--" ends them, so that a
-// folder may begin with "-".
+// Options are taken as GNU programs take them (getopt_long): before or after
+// the folder, long ones abbreviated while no other begins the same way, a
+// value after "=" or as the next argument; "--" ends them, so that a folder may
+// begin with "-". Not reentrant: getopt_long keeps its place in globals.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
 std::string VersionMessage();
-// One line for arguments the program does not take, saying what is wrong.
+// For arguments the program does not take: a line saying what is wrong, and
+// one pointing to --help.
 std::string UsageMessage(const CommandLine& command);
 
 // A path or an argument for a message: valid UTF-8 as it is, every control

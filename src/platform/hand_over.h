@@ -14,7 +14,8 @@ using HandOverClock = std::chrono::steady_clock;
 // choice is not left wondering.
 inline constexpr std::chrono::milliseconds kPrintDeadline{10000};
 
-// True once a signal has come that ends the run; the hand-over then stops at once.
+// True once the run is to end (a signal that ends it, the terminal gone); the
+// hand-over then stops at once.
 using Interrupted = std::function<bool()>;
 
 // "10 seconds", "1 second", "2.5 seconds": the deadline as a reason names it.

@@ -35,13 +35,22 @@ std::span<const KeyCapability> KeyCapabilities();
 // key, whatever the terminal's description lists: CSI (ESC "[", parameters,
 // intermediates, a final byte), SS3 (ESC "O" and one character), the Linux
 // console's ESC "[[" and a letter, and Alt (ESC and one character). Known ones
-// get their key codes, modifiers dropped; every other is one kKeyOther.
+// get their key codes, modifiers dropped; every other is one kKeyOther. So is
+// each control string, OSC (ESC "]"), DCS (ESC "P"), APC (ESC "_"), PM (ESC
+// "^") and SOS (ESC "X"), with all it holds up to its terminator, as terminals
+// send their replies. In a UTF-8 locale the 8-bit forms of these introducers
+// and of ST count too, as UTF-8 characters (U+009B for CSI ...). A sequence of
+// any length is one key: past its first bytes the rest is dropped as it comes.
 // Bracketed-paste markers are no key. It is told the time with every call, so
 // that bytes that may begin a longer key are held for the delay and no longer.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kDefaultDelay{25};
+  // No key is held longer than this after its first byte, however closely the
+  // bytes follow one another: a sequence still open then (a stray ESC "]"
+  // before typing) ends there, and what comes after it is decoded afresh.
+  static constexpr std::chrono::milliseconds kSequenceTimeOut{200};
 
   // Key strings of one byte, or that begin with a character one can type,
   // are left out: they would take Enter, Tab or typing for another key. With
@@ -53,16 +62,34 @@ class KeyDecoder {
   void Feed(std::string_view bytes, Clock::time_point now);
 
   // The next key, when there is a whole one by now. Bytes that may still begin
-  // a longer key are held until it is whole, or until nothing has come for the
-  // delay: then they are one key as they stand (a lone Esc is Esc).
+  // a longer key are held until it is whole, until nothing has come for the
+  // delay, or until kSequenceTimeOut after its first byte: then they are one key
+  // as they stand (a lone Esc is Esc).
   std::optional<int> Next(Clock::time_point now);
 
   // When the bytes held become a key by themselves; nothing when none are held.
   std::optional<Clock::time_point> Deadline() const;
 
  private:
+  // When bytes came: those of held_ from Offset on, up to the next arrival's.
+  struct Arrival {
+    std::size_t Offset;
+    Clock::time_point Time;
+    bool AfterPause;  // nothing had come for the delay before them
+  };
+  // A sequence cut where the bytes held of one key end, its rest still coming.
+  struct RunningSequence {
+    char32_t Introducer;      // its C1 control, which tells how the rest goes on
+    Clock::time_point Began;  // when its first byte came
+  };
+
   std::string_view Held() const { return std::string_view(held_).substr(start_); }
+  std::vector<Arrival>::const_iterator ArrivalAfterStart() const;  // the first arrival after held_[start_]'s
+  Clock::time_point Began() const;                                 // when the key being decoded began to come
+  std::size_t InTime() const;                 // the bytes from start_ that came in time to be part of the key there
+  bool Expired(Clock::time_point now) const;  // the key being decoded is held no longer
   std::optional<int> KeyOf(std::string_view piece) const;
+  std::optional<int> NextOfRunning(Clock::time_point now);
 
   std::vector<KeyString> shaped_;   // the terminal's strings the grammar cuts as they are
   std::vector<KeyString> foreign_;  // the others, matched as they are written
@@ -70,6 +97,8 @@ class KeyDecoder {
   std::chrono::milliseconds delay_;
   std::string held_;
   std::size_t start_ = 0;  // bytes of held_ before it are decoded
+  std::vector<Arrival> arrivals_;
+  std::optional<RunningSequence> running_;
   Clock::time_point last_byte_{};
 };
 

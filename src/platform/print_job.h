@@ -2,7 +2,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace quorven {
 
@@ -13,10 +13,11 @@ enum class PrinterCharset {
 
 enum class LineEnds { CrLf, Lf };
 
-// Re-encodes a job as the console's printer holds it (UTF-8, CR LF line ends).
-// In code page 437 the pictures of the control codes (smileys, arrows, the
-// house) go out as their ASCII stand-ins, because a line printer takes those
-// bytes as commands: the only control codes sent are the line ends.
-std::string EncodeJob(std::string_view job, PrinterCharset charset, LineEnds ends);
+// Returns the job's bytes: its lines (code page 437, as the report wrote them)
+// each followed by its line end. In UTF-8 every byte is its glyph; in code
+// page 437 the pictures of the control codes (smileys, arrows, the house) go
+// out as their ASCII stand-ins, because a line printer takes those bytes as
+// commands: the only control codes sent are the line ends.
+std::string EncodeJob(const std::vector<std::string>& lines, PrinterCharset charset, LineEnds ends);
 
 }  // namespace quorven

@@ -66,27 +66,29 @@ class Descriptor {
   int fd_;
 };
 
-PrintResult Refused(const std::string& path, const std::string& why) { return PrintResult::TimeOut(path + ": " + why); }
+PrintResult Refused(const std::string& path, const std::string& why) { return PrintResult::Refused(path + ": " + why); }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace
 
-PrintResult AppendToFile(const std::string& path, const std::string& bytes, std::chrono::milliseconds deadline,
-                         const Interrupted& interrupted) {
+AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, size_t taken,
+                           std::chrono::milliseconds deadline, const Interrupted& interrupted) {
   const HandOverClock::time_point end = HandOverClock::now() + deadline;
   const auto stop = [&] { return interrupted && interrupted(); };
-  if (stop()) return PrintResult::TimeOut("Printing was interrupted.");
+  size_t written = std::min(taken, bytes.size());
+  const auto refused = [&](const std::string& why) { return AppendOutcome{Refused(path, why), written}; };
+  if (stop()) return {PrintResult::Refused("Printing was interrupted."), written};
   // Not blocking, so that neither a pipe without a reader nor a device that
   // is not ready can hold the program past the deadline.
   Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-  if (file.Get() < 0) return Refused(path, ErrorText(errno));
+  if (file.Get() < 0) return refused(ErrorText(errno));
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return Refused(path, ErrorText(errno));
+  if (::fstat(file.Get(), &info) != 0) return refused(ErrorText(errno));
   const bool regular = S_ISREG(info.st_mode);
+  const size_t first = written;
 
   const SigpipeBlocked sigpipe;
-  size_t written = 0;
   std::string failure;
   while (written < bytes.size() && failure.empty()) {
     const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
@@ -110,11 +112,16 @@ PrintResult AppendToFile(const std::string& path, const std::string& bytes, std:
     pollfd ready{file.Get(), POLLOUT, 0};
     ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
   }
-  if (failure.empty()) return PrintResult::Accepted();
-  // A report cut short is taken back, so trying again leaves one whole copy.
-  if (regular && written > 0 && ::ftruncate(file.Get(), info.st_size) != 0)
-    failure += "; part of a report is left in it";
-  return Refused(path, failure);
+  if (failure.empty()) return {PrintResult::Accepted(), written};
+  // What this try added to a regular file is taken back, so trying again
+  // leaves one whole copy; only if that fails does the next try go on from here.
+  if (regular && written > first) {
+    if (::ftruncate(file.Get(), info.st_size) == 0)
+      written = first;
+    else
+      failure += "; part of a report is left in it";
+  }
+  return refused(failure);
 }
 
 }  // namespace quorven

@@ -1,151 +1,140 @@
-// Handing the report to CUPS: a fresh connection for each hand-over, and every
-// wait of the library bounded by the deadline through its timeout callback.
+// Handing the report to CUPS: a fresh connection for each hand-over, on a
+// thread the calling thread watches, and a report counted as printed only once
+// the scheduler says that its job holds all of it.
 #include "platform/spooler.h"
 
-#include <cups/cups.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 
-#include <atomic>
+#include <cerrno>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <mutex>
 #include <utility>
 
 #include "platform/report_file.h"
+#include "platform/watched_talk.h"
 
 namespace quorven {
 namespace {
 
 constexpr const char* kJobTitle = "QUORVEN purchases";
-// How often the library's waits stop to look at the deadline and for a signal.
-constexpr double kWaitSlice = 0.1;
 // What settling a left-over job may add to the end of the run.
-constexpr std::chrono::milliseconds kSettleAtEnd{300};
-
-// The socket of the hand-over in progress, for InterruptHandOver; -1 when none.
-std::atomic<int> g_socket{-1};
-// Read by the library's connect loop, which gives up once it is set.
-int g_connect_cancel = 0;
+constexpr std::chrono::milliseconds kSettleAtEnd{200};
 
 bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-// True when the library's last error says something: a call failed and it told why.
-bool Failed(const char* said) { return !Succeeded(cupsLastError()) && said != nullptr && *said != '\0'; }
+// One hand-over to CUPS: everything its talking thread works on is its own,
+// so that the watching thread may leave it behind.
+struct CupsTalk {
+  CupsTalk(const CupsLibrary& cups, PrintSettings settings, std::string bytes, std::optional<PendingPrintJob> pending,
+           std::shared_ptr<HandOverWatch> watch)
+      : Cups(cups),
+        Settings(std::move(settings)),
+        Bytes(std::move(bytes)),
+        Watch(std::move(watch)),
+        pending_(std::move(pending)) {}
 
-// The deadline and the interruption test, as the library's timeout callback
-// consults them. Once either has ended the hand-over, it stays ended.
-struct Watch {
-  HandOverClock::time_point End;
-  const Interrupted* Stop = nullptr;
-  bool TimedOut = false;
-  bool Stopped = false;
+  const CupsLibrary& Cups;  // loaded for the rest of the process
+  const PrintSettings Settings;
+  const std::string Bytes;
+  const std::shared_ptr<HandOverWatch> Watch;
 
-  // The library gave up a wait: whatever a call then returned, its answer never came.
-  bool GaveUp() const { return TimedOut || Stopped; }
-  bool GoOn() {
-    if (TimedOut || Stopped) return false;
-    if (Stop != nullptr && *Stop && (*Stop)())
-      Stopped = true;
-    else if (HandOverClock::now() >= End)
-      TimedOut = true;
-    return !TimedOut && !Stopped;
+  // Read by the watching thread, also while the talk goes on.
+  std::optional<PendingPrintJob> Pending() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return pending_;
   }
-  int MillisecondsLeft() const {
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(End - HandOverClock::now()).count());
+  void SetPending(std::optional<PendingPrintJob> pending) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = std::move(pending);
   }
+  PrintResult Result() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return result_;
+  }
+  void SetResult(PrintResult result) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    result_ = std::move(result);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<PendingPrintJob> pending_;
+  PrintResult result_ = PrintResult::Refused("The print system did not take the report.");
 };
 
-int KeepWaiting(http_t*, void* watch) { return static_cast<Watch*>(watch)->GoOn() ? 1 : 0; }
+int KeepWaiting(http_t*, void* watch) { return static_cast<HandOverWatch*>(watch)->GoOn() ? 1 : 0; }
 
-// One connection to the scheduler, known to InterruptHandOver while it is open.
-class Connection {
+// One connection to the scheduler, which the watch cuts when it ends the talk.
+class Line {
  public:
-  explicit Connection(Watch& watch) {
-    const int left = watch.MillisecondsLeft();
+  explicit Line(const CupsTalk& talk) : cups_(talk.Cups), watch_(*talk.Watch) {
+    const int left = watch_.MillisecondsLeft();
     if (left <= 0) return;
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, left, &g_connect_cancel);
+    http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1, left,
+                               watch_.ConnectCancel());
     if (http_ == nullptr) return;
-    httpSetTimeout(http_, kWaitSlice, KeepWaiting, &watch);
-    g_socket = httpGetFd(http_);
+    // Every wait of the library may last the whole deadline: the watch ends
+    // it, by cutting the line, at the deadline or for a signal. The library's
+    // read of an answer's body gives up after one such wait without asking
+    // the callback, so a shorter one would fail a slow answer.
+    const double whole = std::chrono::duration<double>(talk.Settings.Deadline).count();
+    cups_.httpSetTimeout(http_, whole, KeepWaiting, &watch_);
+    Refresh();
   }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  ~Connection() {
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+  ~Line() {
     if (http_ == nullptr) return;
-    g_socket = -1;
-    httpClose(http_);
+    watch_.UseSocket(-1);
+    cups_.httpClose(http_);
   }
   http_t* Get() const { return http_; }
 
+  // The library makes its connection again after some failures: a cut must
+  // reach the one in use.
+  void Refresh() const {
+    if (http_ != nullptr) watch_.UseSocket(cups_.httpGetFd(http_));
+  }
+  // True when the scheduler has closed or reset the line.
+  bool Closed() const {
+    const int fd = http_ != nullptr ? cups_.httpGetFd(http_) : -1;
+    if (fd < 0) return true;
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  }
+
  private:
+  const CupsLibrary& cups_;
+  HandOverWatch& watch_;
   http_t* http_ = nullptr;
 };
 
 struct DestsFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  const CupsLibrary* Cups;
+  void operator()(cups_dest_t* dest) const { Cups->cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  const CupsLibrary* Cups;
+  void operator()(cups_dinfo_t* info) const { Cups->cupsFreeDestInfo(info); }
 };
 
-std::string Reason(const Watch& watch, std::chrono::milliseconds deadline) {
-  // The library reports a wait it gave up as whatever it then lacked ("No
-  // default destination"), which would name the wrong cause.
-  if (watch.TimedOut || watch.MillisecondsLeft() <= 0)
-    return "The print system did not answer within " + DeadlineText(deadline) + ".";
-  if (watch.Stopped) return "Printing was interrupted.";
-  if (const char* said = cupsLastErrorString(); Failed(said)) return said;
+std::string DeadlineReason(std::chrono::milliseconds deadline) {
+  return "The print system did not answer within " + DeadlineText(deadline) + ".";
+}
+
+// Why the last call failed. The library reports a wait it gave up, or a line
+// that went, as whatever it then lacked ("No default destination",
+// "Success"), which would name the wrong cause.
+std::string Reason(const CupsTalk& talk, const Line* line) {
+  if (talk.Watch->Stopped()) return "Printing was interrupted.";
+  if (talk.Watch->TimedOut()) return DeadlineReason(talk.Settings.Deadline);
+  if (line != nullptr && line->Closed()) return kLineClosedReason;
+  const ipp_status_t status = talk.Cups.cupsLastError();
+  if (status == IPP_STATUS_ERROR_INTERNAL) return kLineClosedReason;
+  const char* said = talk.Cups.cupsLastErrorString();
+  if (!Succeeded(status) && said != nullptr && *said != '\0') return said;
   return "The print system did not take the report.";
-}
-
-// A request about one job, by its URI: the job is on the scheduler that
-// created it, whatever became of its queue.
-ipp_t* JobRequest(ipp_op_t operation, int id) {
-  ipp_t* request = ippNewRequest(operation);
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  return request;
-}
-
-std::optional<int> JobState(http_t* http, int id) {
-  ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, id);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-  ipp_t* response = cupsDoRequest(http, request, "/");
-  std::optional<int> state;
-  if (ipp_attribute_t* found = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state = ippGetInteger(found, 0);
-  ippDelete(response);
-  return state;
-}
-
-bool CancelJob(http_t* http, int id) {
-  ippDelete(cupsDoRequest(http, JobRequest(IPP_OP_CANCEL_JOB, id), "/jobs/"));
-  return Succeeded(cupsLastError());
-}
-
-enum class Earlier {
-  Gone,     // cancelled, aborted or never there: it prints nothing
-  Printed,  // complete, so it prints or has printed
-  Unknown,  // the scheduler did not say
-};
-
-// What became of a job whose hand-over did not complete; one still waiting
-// for its document is cancelled.
-Earlier Settle(http_t* http, const PendingPrintJob& job) {
-  const std::optional<int> state = JobState(http, job.Id);
-  if (!state) return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? Earlier::Gone : Earlier::Unknown;
-  switch (*state) {
-    case IPP_JSTATE_HELD:
-      return CancelJob(http, job.Id) ? Earlier::Gone : Earlier::Unknown;
-    case IPP_JSTATE_CANCELED:
-    case IPP_JSTATE_ABORTED:
-      return Earlier::Gone;
-    default:
-      return Earlier::Printed;
-  }
 }
 
 // "name/instance" as lp takes it.
@@ -157,26 +146,108 @@ std::pair<std::string, std::string> SplitDestination(const std::string& destinat
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
-// Every call into the library runs on a thread of its own while the calling
-// thread sleeps until it ends: a program asleep in poll is taken for one
-// waiting for a key, by whoever watches it and by the tests, and each thread
-// starts with the library's state fresh (the server it reads from the
-// environment, its last error). Signals stay with the calling thread, whose
-// handlers cut a hand-over short through InterruptHandOver.
-template <class Work>
-void OnAThreadOfItsOwn(Work work) {
-  sigset_t all, saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &saved);
-  try {
-    std::thread worker(work);
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    worker.join();
-  } catch (const std::system_error&) {
-    // No thread to be had: the work runs here, bounded all the same.
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-    work();
+// Creates the job with a uuid of our own, so that a job whose answer is lost
+// can still be found. Its number, or 0.
+int CreateJob(const CupsTalk& talk, http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& uuid) {
+  const CupsLibrary& cups = talk.Cups;
+  cups_option_t* options = nullptr;
+  const int count = cups.cupsAddOption("job-uuid", uuid.c_str(), 0, &options);
+  int id = 0;
+  const ipp_status_t status = cups.cupsCreateDestJob(http, dest, info, &id, kJobTitle, count, options);
+  cups.cupsFreeOptions(count, options);
+  return Succeeded(status) && id > 0 ? id : 0;
+}
+
+// The hand-over's requests, in order: the earlier job settled, the
+// destination, the job made and identified, the document sent, and the job
+// asked again whether it holds the whole report.
+PrintResult Talk(CupsTalk& talk) {
+  const CupsLibrary& cups = talk.Cups;
+  const HandOverWatch& watch = *talk.Watch;
+  const Line line(talk);
+  http_t* http = line.Get();
+  if (http == nullptr) {
+    // The library's words alone ("Host is down") do not say what is down.
+    const char* said = cups.cupsLastErrorString();
+    if (watch.GoOn() && said != nullptr && *said != '\0')
+      return PrintResult::Refused(std::string("Cannot reach the print system: ") + said);
+    return PrintResult::Refused(Reason(talk, nullptr));
   }
+  const auto refused = [&] {
+    line.Refresh();
+    return PrintResult::Refused(Reason(talk, &line));
+  };
+
+  if (const std::optional<PendingPrintJob> earlier = talk.Pending()) {
+    const std::optional<JobOutcome> outcome = SettleJob(cups, http, earlier->Job);
+    if (!outcome || !watch.GoOn()) return refused();
+    talk.SetPending(std::nullopt);
+    // The last hand-over went through after all: this report is printed.
+    if (*outcome == JobOutcome::Printed && earlier->Bytes == talk.Bytes) return PrintResult::Accepted();
+  }
+
+  const auto [name, instance] = SplitDestination(talk.Settings.Destination);
+  const std::unique_ptr<cups_dest_t, DestsFree> dest(cups.cupsGetNamedDest(http, OrNull(name), OrNull(instance)),
+                                                     {&cups});
+  if (!dest || !watch.GoOn()) return refused();
+  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest.get()), {&cups});
+  if (!info || !watch.GoOn()) return refused();
+
+  // Ours before it is made: whatever becomes of the answer, the job is looked for.
+  PendingPrintJob job{{0, NewJobUuid(), kJobTitle, 0}, talk.Bytes};
+  talk.SetPending(job);
+  job.Job.Id = CreateJob(talk, http, dest.get(), info.get(), job.Job.Uuid);
+  if (job.Job.Id == 0) return refused();
+  talk.SetPending(job);
+  // What tells it from a job the scheduler may later give the same number.
+  const JobLookup made = AskJob(cups, http, job.Job.Id);
+  if (!made.Answered || !made.Job || !watch.GoOn()) return refused();
+  job.Job = IdentityOf(*made.Job, job.Job.Uuid);
+  talk.SetPending(job);
+
+  if (cups.cupsStartDestDocument(http, dest.get(), info.get(), job.Job.Id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
+                                 1) != HTTP_STATUS_CONTINUE ||
+      !watch.GoOn())
+    return refused();
+  // A document cut short is never finished: closing the line without its end
+  // leaves the scheduler nothing to print.
+  if (cups.cupsWriteRequestData(http, talk.Bytes.data(), talk.Bytes.size()) != HTTP_STATUS_CONTINUE || !watch.GoOn())
+    return refused();
+  const ipp_status_t finished = cups.cupsFinishDestDocument(http, dest.get(), info.get());
+  const std::string finish_reason = Succeeded(finished) ? "" : Reason(talk, &line);
+  if (!watch.GoOn()) return refused();
+
+  // Printed means confirmed: the library says the document is done also when
+  // the line went before its answer came, so the job itself is asked, on a new
+  // line if this one went.
+  JobLookup confirmed = FindJob(cups, http, job.Job);
+  if (!confirmed.Answered && watch.GoOn()) {
+    const Line again(talk);
+    if (again.Get() != nullptr) confirmed = FindJob(cups, again.Get(), job.Job);
+  }
+  if (!confirmed.Answered) return refused();
+  if (confirmed.Job && OutcomeOf(*confirmed.Job) == JobOutcome::Printed) {
+    talk.SetPending(std::nullopt);
+    return PrintResult::Accepted();
+  }
+  return PrintResult::Refused(!finish_reason.empty() ? finish_reason : NotPrintedReason(confirmed.Job));
+}
+
+// The talk, and after a failure, the job it left dropped at once while the
+// scheduler still answers, on a line of its own, as the last one may be in
+// any state.
+void TalkAndSettle(CupsTalk& talk) {
+  PrintResult result = Talk(talk);
+  const std::optional<PendingPrintJob> left = talk.Pending();
+  if (!result.Taken && left && talk.Watch->GoOn()) {
+    const Line line(talk);
+    if (line.Get() != nullptr) {
+      const std::optional<JobOutcome> outcome = SettleJob(talk.Cups, line.Get(), left->Job);
+      if (outcome == JobOutcome::Printed && left->Bytes == talk.Bytes) result = PrintResult::Accepted();
+      if (outcome) talk.SetPending(std::nullopt);
+    }
+  }
+  talk.SetResult(std::move(result));
 }
 
 }  // namespace
@@ -186,94 +257,53 @@ Spooler::Spooler(PrintSettings settings, Interrupted interrupted)
 
 Spooler::~Spooler() {
   if (!pending_) return;
+  const CupsLoad load = LoadCups(settings_.Library);
+  if (load.Library == nullptr) return;
   // Past any signal: this only asks the scheduler, briefly, to drop the job.
-  OnAThreadOfItsOwn([&] {
-    g_connect_cancel = 0;
-    Watch watch{HandOverClock::now() + kSettleAtEnd};
-    const Connection connection(watch);
-    if (connection.Get() != nullptr) Settle(connection.Get(), *pending_);
+  auto watch = std::make_shared<HandOverWatch>(HandOverClock::now() + kSettleAtEnd);
+  auto talk = std::make_shared<CupsTalk>(*load.Library, settings_, "", pending_, watch);
+  RunWatched(watch, {}, [talk] {
+    const Line line(*talk);
+    if (line.Get() != nullptr) SettleJob(talk->Cups, line.Get(), talk->Pending()->Job);
   });
 }
 
-PrintResult Spooler::Submit(const std::string& job) {
-  PrintResult result;
-  OnAThreadOfItsOwn([&] { result = HandOver(job); });
-  return result;
+PrintResult Spooler::Submit(const std::vector<std::string>& lines) {
+  const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
+  return HandOver(EncodeJob(lines, settings_.Charset, ends));
 }
 
-PrintResult Spooler::HandOver(const std::string& job) {
-  const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
-  const std::string bytes = EncodeJob(job, settings_.Charset, ends);
-  if (!settings_.PrintTo.empty()) return AppendToFile(settings_.PrintTo, bytes, settings_.Deadline, interrupted_);
+PrintResult Spooler::HandOver(const std::string& bytes) {
+  if (!settings_.PrintTo.empty()) return HandOverToFile(bytes);
   // The scheduler refuses a document without data; a job with nothing in it is
   // printed by doing nothing, and refusing it would ask for the printer forever.
   if (bytes.empty()) return PrintResult::Accepted();
-
-  g_connect_cancel = 0;
-  Watch watch{HandOverClock::now() + settings_.Deadline, &interrupted_};
-  if (!watch.GoOn()) return PrintResult::TimeOut(Reason(watch, settings_.Deadline));
-  const auto step = [&](HandOverStep done) {
-    if (AfterStep) AfterStep(done);
-    return watch.GoOn();
-  };
-  const auto refused = [&] { return PrintResult::TimeOut(Reason(watch, settings_.Deadline)); };
-
-  PrintResult result = [&] {
-    const Connection connection(watch);
-    http_t* http = connection.Get();
-    // The library's words alone ("Host is down") do not say what is down.
-    if (http == nullptr && watch.GoOn() && Failed(cupsLastErrorString()))
-      return PrintResult::TimeOut(std::string("Cannot reach the print system: ") + cupsLastErrorString());
-    if (http == nullptr || !step(HandOverStep::Connected)) return refused();
-    if (pending_) {
-      const Earlier earlier = Settle(http, *pending_);
-      if (earlier == Earlier::Unknown) return refused();
-      const bool same = pending_->Bytes == bytes;
-      pending_.reset();
-      // The last hand-over went through after all: this report is printed.
-      if (earlier == Earlier::Printed && same) return PrintResult::Accepted();
-    }
-    const auto [name, instance] = SplitDestination(settings_.Destination);
-    const std::unique_ptr<cups_dest_t, DestsFree> dest(cupsGetNamedDest(http, OrNull(name), OrNull(instance)));
-    if (!dest || !watch.GoOn()) return refused();
-    const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http, dest.get()));
-    if (!info || !watch.GoOn()) return refused();
-    int id = 0;
-    if (!Succeeded(cupsCreateDestJob(http, dest.get(), info.get(), &id, kJobTitle, 0, nullptr)) || id <= 0)
-      return refused();
-    pending_ = PendingPrintJob{id, bytes};
-    if (!step(HandOverStep::JobCreated)) return refused();
-    if (cupsStartDestDocument(http, dest.get(), info.get(), id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr, 1) !=
-            HTTP_STATUS_CONTINUE ||
-        !step(HandOverStep::DocumentStarted))
-      return refused();
-    // A document cut short is never finished: closing the connection without
-    // its end leaves the scheduler nothing to print.
-    if (cupsWriteRequestData(http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
-        !step(HandOverStep::DocumentWritten))
-      return refused();
-    if (!Succeeded(cupsFinishDestDocument(http, dest.get(), info.get())) || watch.GaveUp()) return refused();
-    pending_.reset();
-    return PrintResult::Accepted();
-  }();
-
-  // A job left incomplete is dropped at once while the scheduler still answers,
-  // on a connection of its own, as the last one may be in any state.
-  if (!result.Taken && pending_ && !watch.Stopped && watch.MillisecondsLeft() > 0) {
-    const Connection connection(watch);
-    if (connection.Get() != nullptr) {
-      const Earlier earlier = Settle(connection.Get(), *pending_);
-      if (earlier == Earlier::Printed && pending_->Bytes == bytes) result = PrintResult::Accepted();
-      if (earlier != Earlier::Unknown) pending_.reset();
-    }
-  }
-  return result;
+  return HandOverToCups(bytes);
 }
 
-void InterruptHandOver() noexcept {
-  *static_cast<volatile int*>(&g_connect_cancel) = 1;
-  const int socket = g_socket.load();
-  if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+PrintResult Spooler::HandOverToFile(const std::string& bytes) {
+  const size_t taken = part_written_ && part_written_->Bytes == bytes ? part_written_->Taken : 0;
+  const AppendOutcome outcome = AppendToFile(settings_.PrintTo, bytes, taken, settings_.Deadline, interrupted_);
+  part_written_.reset();
+  if (!outcome.Result.Taken && outcome.Taken > 0) part_written_ = PartReport{bytes, outcome.Taken};
+  return outcome.Result;
 }
+
+PrintResult Spooler::HandOverToCups(const std::string& bytes) {
+  auto watch = std::make_shared<HandOverWatch>(HandOverClock::now() + settings_.Deadline);
+  if (interrupted_ && interrupted_()) return PrintResult::Refused("Printing was interrupted.");
+  const CupsLoad load = LoadCups(settings_.Library);
+  if (load.Library == nullptr) return PrintResult::Refused(load.Problem);
+  auto talk = std::make_shared<CupsTalk>(*load.Library, settings_, bytes, pending_, watch);
+  const Watched watched = RunWatched(watch, interrupted_, [talk] { TalkAndSettle(*talk); });
+  if (watched == Watched::NoThread)
+    return PrintResult::Refused("Printing needs a thread of its own, and none could be started.");
+  pending_ = talk->Pending();
+  if (watched == Watched::LeftRunning)
+    return PrintResult::Refused(watch->Stopped() ? "Printing was interrupted." : DeadlineReason(settings_.Deadline));
+  return talk->Result();
+}
+
+void InterruptHandOver() noexcept { StopTalkInProgress(); }
 
 }  // namespace quorven

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.h"
+#include "platform/cups_job.h"
+#include "platform/cups_library.h"
 #include "platform/hand_over.h"
 #include "platform/print_job.h"
 
@@ -20,22 +23,29 @@ struct PrintSettings {
   std::string PrintTo;      // a file to append the report to instead; empty: the print system
   PrinterCharset Charset = PrinterCharset::Utf8;
   std::chrono::milliseconds Deadline = kPrintDeadline;
+  std::string Library = kCupsLibrary;  // the CUPS library's file; another one only in tests
 };
 
-// The points of a hand-over to the print system, in their order.
-enum class HandOverStep { Connected, JobCreated, DocumentStarted, DocumentWritten };
-
-// A job the print system created for a hand-over that did not complete.
+// A job of ours that a hand-over left on the print system without knowing
+// whether it holds the whole report.
 struct PendingPrintJob {
-  int Id = 0;
+  JobIdentity Job;
   std::string Bytes;  // the report it was to hold, as sent
 };
 
-// Prints each report exactly once. A job the print system created but did not
-// complete is never left to print later beside a second copy: before the next
-// hand-over creates a job, the earlier one is looked up and cancelled if it is
-// still incomplete, or, if it went through after all and holds the same report,
-// that hand-over is done.
+// A report that a device or pipe took part of before its hand-over ended.
+struct PartReport {
+  std::string Bytes;
+  size_t Taken = 0;
+};
+
+// Prints each report exactly once. A report counts as printed only once the
+// print system has said that its job holds the whole of it. A job it made but
+// did not confirm is never left to print later beside a second copy: before
+// the next hand-over makes a job, the earlier one is looked up by its identity
+// and cancelled if it is still incomplete, or, if it went through after all and
+// holds the same report, that hand-over is done. A device or pipe goes on from
+// the first byte it did not take.
 class Spooler {
  public:
   explicit Spooler(PrintSettings settings, Interrupted interrupted = {});
@@ -44,27 +54,26 @@ class Spooler {
   // An incomplete job left over is cancelled, if the print system answers at once.
   ~Spooler();
 
-  // Hands one job (UTF-8, CR LF line ends, as the console's printer holds it)
-  // over, encoded as the settings say, by the deadline. Every way it is not
-  // taken is a time-out with the reason in the print system's words, or ours
-  // when it did not answer in time.
-  PrintResult Submit(const std::string& job);
-
-  // Called after each step of a hand-over to the print system: lets a test
-  // stall the scheduler at a chosen point.
-  std::function<void(HandOverStep)> AfterStep;
+  // Hands one job (code page 437 lines, as the report wrote them) over by the
+  // deadline, encoded once as the settings say. Returns Accepted, or a refusal
+  // with the reason in plain words: the print system's, or ours where its own
+  // would mislead.
+  PrintResult Submit(const std::vector<std::string>& lines);
 
  private:
-  PrintResult HandOver(const std::string& job);
+  PrintResult HandOver(const std::string& bytes);
+  PrintResult HandOverToFile(const std::string& bytes);
+  PrintResult HandOverToCups(const std::string& bytes);
 
   PrintSettings settings_;
   Interrupted interrupted_;
   std::optional<PendingPrintJob> pending_;
+  std::optional<PartReport> part_written_;
 };
 
-// Cuts a hand-over in progress short at once: its connection to the print
-// system is shut down. Safe to call from a signal handler; the hand-over sees
-// the signal through its Interrupted test.
+// Ends a hand-over in progress at once, as its Interrupted test would: it makes
+// no further request, and its connection to the print system is shut down.
+// Safe to call from a signal handler.
 void InterruptHandOver() noexcept;
 
 }  // namespace quorven

@@ -43,6 +43,12 @@ void FlowControlOff() {
   def_prog_mode();
 }
 
+// True when the terminal has hung up; its input is not read.
+bool TerminalGone() {
+  pollfd input{STDIN_FILENO, 0, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Curses's screen made the window's size, when the terminal tells it.
 void ResizeToWindow() {
   winsize size{};
@@ -66,7 +72,8 @@ std::chrono::milliseconds PauseDuration(PauseLength length) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(PrintSettings printing) : spooler_(std::move(printing), [] { return CaughtSignal() != 0; }) {
+TerminalHost::TerminalHost(PrintSettings printing)
+    : spooler_(std::move(printing), [] { return CaughtSignal() != 0 || TerminalGone(); }) {
   std::setlocale(LC_ALL, "");
   const bool utf8 = LocaleIsUtf8();
   // The window's own size, whatever LINES and COLUMNS say: they would pin it.
@@ -214,11 +221,12 @@ void TerminalHost::Bell() {
   if (open_) beep();
 }
 
-PrintResult TerminalHost::SubmitPrintJob(const std::string& job) {
+PrintResult TerminalHost::SubmitPrintJob(const std::vector<std::string>& lines) {
   CheckSignal();
-  PrintResult result = spooler_.Submit(job);
+  PrintResult result = spooler_.Submit(lines);
   signals_->CatchAgainWhatWasIgnored();
   CheckSignal();
+  if (TerminalGone()) throw TerminalSignal{SIGHUP};
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/host.h"
@@ -41,7 +42,7 @@ class TerminalHost : public Host {
   int ReadKey() override;
   void Pause(PauseLength length) override;
   void Bell() override;
-  PrintResult SubmitPrintJob(const std::string& job) override;
+  PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -38,7 +38,7 @@ void InitPairs(ColorMode mode) {
 
 std::string SmallWindowNotice(int lines, int columns) {
   return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(lines) + ".";
+         std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
 }
 
 TerminalScreen::TerminalScreen(bool utf8) : mode_(ChooseColorMode()), utf8_(utf8) {

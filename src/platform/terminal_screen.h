@@ -11,7 +11,8 @@
 
 namespace quorven {
 
-// A notice for a terminal too small for the console.
+// A notice for a terminal too small for the console: the size it needs, the
+// size it has, and the way out for a user who cannot enlarge it.
 std::string SmallWindowNotice(int lines, int columns);
 
 class TerminalScreen {

@@ -1,7 +1,7 @@
-// The list of purchases, grouped by category in catalogue order.
+// The purchases grouped by category in catalogue order, and their list on the screen.
 #include "report/purchases_report.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "console/line_input.h"
 #include "console/number_form.h"
@@ -10,40 +10,24 @@ namespace quorven {
 
 std::string ReportItemLine(const PurchaseRecord& record) { return PrintedNumber(record.Quantity) + " " + record.Name; }
 
-void ListPurchases(Run& run) {
-  const Catalogue& shop = run.Catalogue;
-  const std::vector<PurchaseRecord>& records = run.PurchaseList.Records;
-  const bool printing = run.PrinterOutput;
-  ListPosition position;
-  if (!printing) DrawReportFrame(run);
-
+std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseList& purchases) {
+  std::vector<ReportSection> sections;
   for (int category = 1; category <= shop.CategoryCount; ++category) {
-    const auto in_category = [&](const PurchaseRecord& r) { return r.Category == static_cast<float>(category); };
+    ReportSection section{shop.CategoryNames[category], {}};
+    for (const PurchaseRecord& record : purchases.Records)
+      if (record.Category == static_cast<float>(category)) section.ItemLines.push_back(ReportItemLine(record));
     // A category without purchases leaves no trace, not even empty rows.
-    if (std::none_of(records.begin(), records.end(), in_category)) continue;
-    const std::string& title = shop.CategoryNames[category];
-    if (printing) {
-      run.Printer.LineEnd();
-      run.Printer.Write(title);
-      run.Printer.LineEnd();
-      run.Printer.LineEnd();
-    } else {
-      PlaceTitle(run, position, title);
-    }
-    for (const PurchaseRecord& record : records) {
-      if (!in_category(record)) continue;
-      if (printing) {
-        run.Printer.Write(ReportItemLine(record));
-        run.Printer.LineEnd();
-      } else {
-        PlaceItem(run, position, ReportItemLine(record));
-      }
-    }
+    if (!section.ItemLines.empty()) sections.push_back(std::move(section));
   }
+  return sections;
+}
 
-  if (printing) {
-    run.PrinterOutput = false;
-    return;
+void ListPurchases(Run& run) {
+  DrawReportFrame(run);
+  ListPosition position;
+  for (const ReportSection& section : ReportSections(run.Catalogue, run.PurchaseList)) {
+    PlaceTitle(run, position, section.Title);
+    for (const std::string& line : section.ItemLines) PlaceItem(run, position, line);
   }
   WaitForKey(run.Host);
 }

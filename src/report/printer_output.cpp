@@ -1,50 +1,88 @@
-// The printed report and its hand-over to the spooler as one job.
+// The printed report, and its hand-over to the print system, asked again at
+// the printer message after each refusal.
 #include "report/purchases_report.h"
 
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/line_input.h"
 #include "console/number_form.h"
 #include "money/coin_breakdown.h"
-#include "run/failure_handler.h"
 
 namespace quorven {
+namespace {
 
-void PrintCoinBreakdown(Run& run) {
-  CoinParts coins = BreakDownCoins(run.Funds);
+// Shows "Please Check Printer" with the reason on row 4, on a cleared screen
+// and with the bell; returns the key that answers it.
+int ShowPrinterMessage(Run& run, const std::string& reason) {
+  Console& console = run.Console;
+  console.ClearScreen();
+  Beep(run.Host);
+  console.WriteText("Please Check Printer");
+  console.WriteLineEnd();
+  console.WriteText("Press any key to Continue.");
+  console.WriteLineEnd();
+  console.WriteText("(Esc gives up printing; your purchases are kept.)");
+  console.WriteLineEnd();
+  // The reason comes from the print system or the file system: shown glyph by
+  // glyph, on one row of its own.
+  if (!reason.empty()) {
+    console.WriteText(Cp437FromUtf8(reason).substr(0, kColumns));
+    // A reason that fills the row has moved the cursor to the next one already.
+    if (console.CursorColumn() != 1) console.WriteLineEnd();
+  }
+  return run.Host.ReadKey();
+}
+
+}  // namespace
+
+void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer) {
+  CoinParts coins = BreakDownCoins(funds, edition);
   const std::pair<const char*, float> lines[] = {
       {"  GOLD: ", coins.Gold}, {"SILVER: ", coins.Silver}, {"COPPER: ", coins.Copper}};
   for (const auto& [label, amount] : lines) {
-    run.Printer.Write(label);
-    run.Printer.Write(PrintedNumber(amount));
-    run.Printer.LineEnd();
+    printer.Write(label);
+    printer.Write(PrintedNumber(amount));
+    printer.LineEnd();
   }
 }
 
-void WritePrintedReport(Run& run) {
-  Printer& printer = run.Printer;
+std::vector<std::string> WritePrintedReport(const Run& run) {
+  Printer printer;
   printer.LineEnd();
   printer.Write("ITEMS PURCHASED:");
   printer.LineEnd();
   printer.LineEnd();
-  run.PrinterOutput = true;
-  ListPurchases(run);
+  for (const ReportSection& section : ReportSections(run.Catalogue, run.PurchaseList)) {
+    printer.LineEnd();
+    printer.Write(section.Title);
+    printer.LineEnd();
+    printer.LineEnd();
+    for (const std::string& line : section.ItemLines) {
+      printer.Write(line);
+      printer.LineEnd();
+    }
+  }
   printer.LineEnd();
   if (run.ConverterUsed) {
-    PrintCoinBreakdown(run);
+    PrintCoinBreakdown(run.Funds, run.Options.Coins, printer);
   } else {
     printer.Write("MONEY: ");
     printer.Write(PrintedNumber(run.Funds));
     printer.LineEnd();
   }
   printer.LineEnd();
+  return printer.Lines();
 }
 
-void HandOverPrintJob(Run& run) {
-  // The job is built once; after a time-out the same job is handed over again,
-  // so nothing comes out twice.
-  const std::string job = run.Printer.Job();
-  Attempt(run, [&] {
+bool HandOverPrintJob(Run& run, const std::vector<std::string>& job) {
+  // The same job each time: a refused job printed nothing, so nothing comes out twice.
+  for (;;) {
     const PrintResult result = run.Host.SubmitPrintJob(job);
-    if (!result.Taken) throw Failure(FailureKind::PrinterTimeOut, "", result.Reason);
-  });
+    if (result.Taken) return true;
+    if (ShowPrinterMessage(run, result.Reason) == kKeyEscape) return false;
+  }
 }
 
 }  // namespace quorven

@@ -2,17 +2,38 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "console/printer.h"
+#include "money/coin_rules.h"
 #include "run/run_state.h"
 
 namespace quorven {
 
-// The device choice, then the list; on the printer with the money left.
+// Asks for the device, screen or printer, then lists the purchases there; the
+// printed report ends with the money left.
 void ShowPurchases(Run& run);
-// The list on the printer when PrinterOutput is set, otherwise on the screen.
+
+// One category's part of the report: its title and its records' item lines.
+struct ReportSection {
+  std::string Title;
+  std::vector<std::string> ItemLines;
+};
+
+// Returns the categories with purchases, in catalogue order, each with the
+// item lines of its records in slot order; both devices list these. A record
+// whose category number names no category is left out.
+std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseList& purchases);
+
+// Returns the item line of a record: the quantity in printed number form, a
+// blank, the name.
+std::string ReportItemLine(const PurchaseRecord& record);
+
+// Lists the purchases on the screen, a key between pages; returns after a last key.
 void ListPurchases(Run& run);
 
-// The on-screen frame: heading, the two rules and the key reminder on row 23.
+// Draws the on-screen list's frame on a cleared screen: the heading, the two
+// rules and the key reminder on row 23.
 void DrawReportFrame(Run& run);
 
 // Where the on-screen list writes next: the row of the next item line, and
@@ -24,22 +45,23 @@ struct ListPosition {
 
 // Waits for a key, blanks rows 3 to 21 and starts the next page at row 3, column 1.
 void WaitForNextPage(Run& run, ListPosition& position);
-// A category title with an empty row above and below it; never below row 19.
+// Writes a category title with an empty row above and below it, never below
+// row 19: lower down it opens the second column or waits for the next page.
 void PlaceTitle(Run& run, ListPosition& position, const std::string& title);
-// One item line; never below row 21, which only the first item after a title
-// on row 19 reaches.
+// Writes one item line, never below row 21 (which only the first item after a
+// title on row 19 reaches), then opens the second column or waits for the
+// next page when the column is full.
 void PlaceItem(Run& run, ListPosition& position, const std::string& line);
 
-// The item line of a record: the quantity in printed number form, a blank, the name.
-std::string ReportItemLine(const PurchaseRecord& record);
+// Prints the money left as gold, silver and copper pieces, a line each.
+void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer);
 
-// The money left as gold, silver and copper pieces on the printer, a line each.
-void PrintCoinBreakdown(Run& run);
+// Returns the printed report, lines 1 to 7: the heading, the list, the money.
+std::vector<std::string> WritePrintedReport(const Run& run);
 
-// The printed report, lines 1 to 7, into the printer buffer.
-void WritePrintedReport(Run& run);
-// Hands the buffered report to the spooler as one job, under the failure handler;
-// throws PrintingAbandoned when the user gives up at the printer message.
-void HandOverPrintJob(Run& run);
+// Hands the job to the print system until it is taken, showing the printer
+// message after each refusal; returns false when the user gives up there with
+// Esc, true once the job is taken.
+bool HandOverPrintJob(Run& run, const std::vector<std::string>& job);
 
 }  // namespace quorven

@@ -1,7 +1,6 @@
 // The choice between screen and printer, and the printed report it leads to.
 #include "report/purchases_report.h"
 
-#include "console/failure.h"
 #include "console/line_input.h"
 
 namespace quorven {
@@ -28,16 +27,9 @@ void ShowPurchases(Run& run) {
     console.WriteText(std::string(5, ' '));
   }
 
-  // The screen keeps the device choice while the report goes to the printer.
-  run.Printer.Discard();
-  WritePrintedReport(run);
-  try {
-    HandOverPrintJob(run);
-  } catch (const PrintingAbandoned&) {
-    // Given up at the printer message: back to the main menu, nothing lost.
-  }
-  run.Printer.Discard();
-  run.PrinterOutput = false;
+  // The screen keeps the device choice while the report goes to the printer;
+  // given up at the printer message, it is back to the main menu, nothing lost.
+  HandOverPrintJob(run, WritePrintedReport(run));
 }
 
 }  // namespace quorven

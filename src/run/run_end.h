@@ -1,5 +1,7 @@
-// The two ways out of the middle of a run, thrown from however deep.
+// The way out of the middle of a run, thrown from however deep.
 #pragma once
+
+#include <string>
 
 namespace quorven {
 
@@ -7,9 +9,7 @@ namespace quorven {
 // and nothing else runs.
 struct RunEnded {
   int ExitStatus;
+  std::string FatalMessage = {};  // as the screen shows it (code page 437); empty after the farewell
 };
-
-// The user gave up a print job at the printer message.
-struct PrintingAbandoned {};
 
 }  // namespace quorven

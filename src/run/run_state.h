@@ -3,25 +3,34 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shop_problem.h"
 #include "console/console.h"
 #include "console/host.h"
-#include "console/printer.h"
+#include "money/coin_rules.h"
 #include "money/purchase_list.h"
 #include "run/run_end.h"
 
 namespace quorven {
+
+// Chosen on the command line and fixed for the run; the defaults give the
+// screens and the report as they always were.
+struct RunOptions {
+  bool ShowNotes = false;  // an item's note on row 24 while a dialog asks about it
+  CoinEdition Coins = CoinEdition::First;
+};
 
 struct Run {
   explicit Run(quorven::Host& host) : Host(host) {}
 
   quorven::Console Console;
   quorven::Host& Host;
-  quorven::Printer Printer;
 
   // Set before loading, never changed afterwards.
+  RunOptions Options;
   std::string SeparatorLine;
   std::string VersionText;
   std::string AuthorCredit;
@@ -31,16 +40,14 @@ struct Run {
   quorven::Catalogue Catalogue;
   bool ConfigFileOpened = false;
   int LoadingCategory = 0;  // the category whose file is being opened
+  // The problem the loading stopped at, where a person finds it in the files;
+  // for the message on standard error after the run.
+  std::optional<Problem> LoadingProblem;
 
   float Funds = 0;
   bool ConverterUsed = false;
 
-  float CurrentCategory = 0;
-  float SelectionLimit = 0;
-  std::string SelectionAnswer;
-  float SelectionValue = 0;
-  bool DisplayRequested = false;
-  bool MainMenuActive = false;
+  float CurrentCategory = 0;  // the category chosen on the main menu
 
   // The split item lines of the category on show, numbered from 1.
   std::array<std::string, kMaxItems + 1> ScreenItemNames;
@@ -48,7 +55,6 @@ struct Run {
   std::array<std::string, kMaxItems + 1> ScreenItemNotes;
 
   quorven::PurchaseList PurchaseList;
-  bool PrinterOutput = false;
 };
 
 }  // namespace quorven

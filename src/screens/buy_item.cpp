@@ -41,9 +41,13 @@ void BuyItem(Run& run, int item) {
   const std::string& name = run.ScreenItemNames[item];
   const long double price = NumberFromText(run.ScreenItemPrices[item]);
 
+  ShowItemNote(run, run.ScreenItemNotes[item]);
   for (;;) {
     const std::optional<float> quantity = ReadDialogNumber(run, "  NUMBER WANTED:");
-    if (quantity && *quantity == 0) return;
+    if (quantity && *quantity == 0) {
+      BlankItemNote(run);
+      return;
+    }
 
     std::optional<Purchase> purchase;
     if (quantity) purchase = PricePurchase(price, *quantity, run.Funds);
@@ -62,6 +66,7 @@ void BuyItem(Run& run, int item) {
     if (!search.Found && run.PurchaseList.Full()) {
       // The prompt's label covers the message when it comes back.
       ShowDialogMessage(run, "LIST FULL!      ", PauseLength::Medium);
+      BlankItemNote(run);
       return;
     }
 
@@ -70,6 +75,7 @@ void BuyItem(Run& run, int item) {
     else
       run.PurchaseList.Records.push_back(PurchaseRecord{*recorded, name, run.CurrentCategory});
     run.Funds = purchase->FundsLeft;
+    BlankItemNote(run);
     ShowMoneyLine(run);
     return;
   }

@@ -93,17 +93,13 @@ int SplitCategoryItems(Run& run, int category) {
 }
 
 CategoryChoice ShowCategoryScreen(Run& run) {
-  int shown = DrawCategoryScreen(run);
+  const int shown = DrawCategoryScreen(run);
   for (;;) {
-    run.SelectionLimit = static_cast<float>(shown);
-    ReadSelection(run, ReturnItem);
-    if (run.DisplayRequested) {
-      run.DisplayRequested = false;
-      return CategoryChoice::Purchases;
-    }
-    if (run.SelectionValue == 0) return CategoryChoice::MainMenu;
-    // The prompt hands back whole numbers only; the list is not redrawn.
-    BuyItem(run, static_cast<int>(run.SelectionValue));
+    const Selection chosen = ReadSelection(run, shown, ReturnItem);
+    if (chosen.DisplayRequested) return CategoryChoice::Purchases;
+    if (chosen.SelectionValue == 0) return CategoryChoice::MainMenu;
+    // The list is not redrawn: the dialog updates the money line itself.
+    BuyItem(run, chosen.SelectionValue);
   }
 }
 

@@ -16,8 +16,9 @@ enum class CategoryChoice {
 // category's first empty item line.
 int SplitCategoryItems(Run& run, int category);
 
-// Draws the category afresh, then buys and returns items at its prompt until
-// one of the two choices.
+// Draws the category afresh, then buys and returns items at its prompt;
+// returns Purchases for "D" and MainMenu for an empty answer. Throws RunEnded
+// on "Q".
 CategoryChoice ShowCategoryScreen(Run& run);
 
 }  // namespace quorven

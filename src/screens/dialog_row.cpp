@@ -19,6 +19,25 @@ std::optional<float> ReadDialogNumber(Run& run, std::string_view label) {
   return number;
 }
 
+namespace {
+
+constexpr int kNoteRow = 24;
+constexpr int kNoteWidth = 79;  // the 80th column would scroll the screen
+
+void WriteNoteRow(Run& run, const std::string& text) {
+  if (!run.Options.ShowNotes) return;
+  run.Console.SetTextColor(run.Catalogue.ForeColor);
+  std::string row = text.substr(0, kNoteWidth);
+  row.resize(kNoteWidth, ' ');
+  WriteAt(run.Console, kNoteRow, 1, row);
+}
+
+}  // namespace
+
+void ShowItemNote(Run& run, const std::string& note) { WriteNoteRow(run, note); }
+
+void BlankItemNote(Run& run) { WriteNoteRow(run, ""); }
+
 void ShowDialogMessage(Run& run, std::string_view message, PauseLength pause) {
   Beep(run.Host);
   WriteAt(run.Console, kPromptRow, kPromptLabelColumn, message);

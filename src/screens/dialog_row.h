@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "run/run_state.h"
@@ -12,6 +13,12 @@ namespace quorven {
 // column 49 in AccentColor, whose first three characters are blanked in
 // ForeColor afterwards. Nothing when the number lies beyond single precision.
 std::optional<float> ReadDialogNumber(Run& run, std::string_view label);
+
+// With the notes shown (RunOptions::ShowNotes), row 24 holds the note of the
+// item a dialog asks about, cut to 79 columns in ForeColor, and blanks once the
+// dialog ends; without them, nothing is written.
+void ShowItemNote(Run& run, const std::string& note);
+void BlankItemNote(Run& run);
 
 // A refusal: bell, the message at column 32, and a pause during which no key is read.
 void ShowDialogMessage(Run& run, std::string_view message, PauseLength pause);

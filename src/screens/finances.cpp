@@ -40,7 +40,7 @@ std::optional<float> ReadAmount(Run& run, int row, int column) {
 
 // One coin's count folded into the total, formed in extended precision and
 // rounded once; nothing when the total leaves the single-precision range.
-std::optional<float> Fold(int coin, float count, float funds) {
+std::optional<float> Fold(int coin, float count, float funds, CoinRates rates) {
   long double n = count;
   switch (coin) {
     case 0:
@@ -50,9 +50,9 @@ std::optional<float> Fold(int coin, float count, float funds) {
     case 2:
       return ToSingle(n / 2 + funds);
     case 3:
-      return ToSingle(n / 20 + funds);
+      return ToSingle(n / rates.SilverPerGold + funds);
     default:
-      return ToSingle(n / 200 + funds);
+      return ToSingle(n / rates.CopperPerGold + funds);
   }
 }
 
@@ -85,7 +85,7 @@ void RunCoinConverter(Run& run) {
     WriteAt(console, kCoinRow, kPromptColumn, kCoins[coin].Prompt);
     for (;;) {
       std::optional<float> count = ReadAmount(run, kCoinRow, kCoins[coin].EntryColumn);
-      std::optional<float> total = count ? Fold(coin, *count, run.Funds) : std::nullopt;
+      std::optional<float> total = count ? Fold(coin, *count, run.Funds, RatesOf(run.Options.Coins)) : std::nullopt;
       if (total) {
         run.Funds = *total;
         break;

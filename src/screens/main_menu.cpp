@@ -5,7 +5,6 @@
 #include "screens/command_bar.h"
 #include "screens/entry_list.h"
 #include "screens/read_selection.h"
-#include "screens/return_item.h"
 
 namespace quorven {
 namespace {
@@ -72,13 +71,12 @@ int DrawCategoryList(Run& run) {
 MainMenuChoice ShowMainMenu(Run& run) {
   run.Console.ClearScreen();
   DrawCommandBar(run, CommandBar::MainMenu);
-  run.MainMenuActive = true;
   DrawHeader(run);
-  run.SelectionLimit = static_cast<float>(DrawCategoryList(run));
-  ReadSelection(run, ReturnItem);
-  if (run.SelectionValue == 0) return MainMenuChoice::Purchases;
-  run.CurrentCategory = run.SelectionValue;
-  run.MainMenuActive = false;
+  const int shown = DrawCategoryList(run);
+  // No return dialog: "R" here only asks again.
+  const Selection chosen = ReadSelection(run, shown);
+  if (chosen.SelectionValue == 0) return MainMenuChoice::Purchases;
+  run.CurrentCategory = static_cast<float>(chosen.SelectionValue);
   return MainMenuChoice::Category;
 }
 

@@ -11,7 +11,9 @@ enum class MainMenuChoice {
   Purchases,  // "D" or an empty answer: the purchases report
 };
 
-// Draws the menu afresh and reads answers until one of the two choices.
+// Draws the menu afresh and reads answers; returns Category, with
+// CurrentCategory set, for a category's number, and Purchases for "D" or an
+// empty answer. Throws RunEnded on "Q".
 MainMenuChoice ShowMainMenu(Run& run);
 
 }  // namespace quorven

@@ -19,35 +19,30 @@ void WriteLabel(Run& run) {
 
 }  // namespace
 
-void ReadSelection(Run& run, ReturnDialog return_dialog) {
+Selection ReadSelection(Run& run, int selection_limit, ReturnDialog return_dialog) {
   Console& console = run.Console;
   WriteLabel(run);
   for (;;) {
     console.SetTextColor(run.Catalogue.AccentColor);
     console.MoveCursor(kPromptRow, kPromptAnswerColumn);
-    run.SelectionAnswer = FirstField(ReadLine(console, run.Host));
+    const std::string answer = FirstField(ReadLine(console, run.Host));
     console.MoveCursor(kPromptRow, kPromptAnswerColumn);
     console.WriteText("   ");
     console.WriteLineEnd();
 
-    const std::string& answer = run.SelectionAnswer;
     const long double read = NumberFromText(answer);
-    if (answer == "D" || answer == "d") {
-      run.DisplayRequested = true;
-      run.SelectionValue = 0;
-      return;
-    }
+    if (answer == "D" || answer == "d") return Selection{0, true};
     if (answer == "Q" || answer == "q") {
       ShowFarewellScreen(run);
       throw RunEnded{0};
     }
     if (answer == "R" || answer == "r") {
-      return_dialog(run);
+      if (return_dialog != nullptr) return_dialog(run, selection_limit);
       WriteLabel(run);
       continue;
     }
     // The limits hold for the answer as typed: 3.4 is no entry of a list of 3.
-    if (!(read >= 0 && read <= run.SelectionLimit)) {
+    if (!(read >= 0 && read <= selection_limit)) {
       Beep(run.Host);
       continue;
     }
@@ -58,9 +53,7 @@ void ReadSelection(Run& run, ReturnDialog return_dialog) {
       Beep(run.Host);
       continue;
     }
-    run.DisplayRequested = false;
-    run.SelectionValue = static_cast<float>(value);
-    return;
+    return Selection{static_cast<int>(value), false};
   }
 }
 

@@ -6,13 +6,21 @@
 
 namespace quorven {
 
-// The dialog that "R" opens: the return dialog, handed in by the screens that
-// ask, since it asks for its item with this same prompt.
-using ReturnDialog = void (*)(Run& run);
+// An answer the prompt hands back: "D" (DisplayRequested, SelectionValue 0),
+// the empty answer (SelectionValue 0), or an entry number from 1 to the limit.
+struct Selection {
+  int SelectionValue = 0;
+  bool DisplayRequested = false;
+};
 
-// Reads answers at row 23 until one passes; sets SelectionValue and
-// DisplayRequested. "R" runs the return dialog and reads on; "Q" ends the run
-// (throws RunEnded after the farewell).
-void ReadSelection(Run& run, ReturnDialog return_dialog);
+// The dialog that "R" opens on a category screen, given the prompt's limit so
+// that it asks for its item with the same prompt.
+using ReturnDialog = void (*)(Run& run, int selection_limit);
+
+// Reads answers at row 23 until one passes, and returns it: numbers are made
+// whole and must lie from 1 to selection_limit. "R" runs the return dialog
+// (when there is none, as on the main menu, "R" only asks again) and reads on.
+// Throws RunEnded after the farewell screen on "Q".
+Selection ReadSelection(Run& run, int selection_limit, ReturnDialog return_dialog = nullptr);
 
 }  // namespace quorven

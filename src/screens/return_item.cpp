@@ -24,42 +24,34 @@ void RefuseReturn(Run& run, std::string_view message) {
   BlankReturnLabel(run);
 }
 
-// The chosen item's name, straight from its item line.
-std::string ReturnedItemName(const Run& run, int item) {
-  const Catalogue& shop = run.Catalogue;
-  const long double category = NearestWhole(run.CurrentCategory);
-  if (category >= 1 && category < static_cast<long double>(shop.ItemTable.size()))
-    return ItemName(shop.Item(static_cast<int>(category), item));
-  return run.ScreenItemNames[item];  // the same text, split when the screen was drawn
-}
-
 }  // namespace
 
-void ReturnItem(Run& run) {
-  if (run.MainMenuActive) return;
+void ReturnItem(Run& run, int selection_limit) {
   Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
   console.SetTextColor(shop.ForeColor);
   console.MoveCursor(kPromptRow, kReturnLabelColumn);
   console.WriteText("ITEM RETURN -->");
 
-  ReadSelection(run, ReturnItem);
-  const long double chosen = NearestWhole(run.SelectionValue);
+  const int item = ReadSelection(run, selection_limit, ReturnItem).SelectionValue;
   // An empty answer or "D" names no item: the dialog ends with nothing changed.
-  if (chosen < 1 || chosen > kMaxItems) {
+  if (item < 1 || item > kMaxItems) {
     console.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
     BlankReturnLabel(run);
     return;
   }
-  const int item = static_cast<int>(chosen);
 
+  ShowItemNote(run, run.ScreenItemNotes[item]);
   const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
+  BlankItemNote(run);
   if (returned && *returned == 0) {
     BlankReturnLabel(run);
     return;
   }
 
-  const RecordSearch search = FindPurchaseRecord(run.PurchaseList, ReturnedItemName(run, item), run.CurrentCategory);
+  // The name as its item line holds it: the text before the first "=".
+  const std::string name = ItemName(shop.Item(static_cast<int>(run.CurrentCategory), item));
+  const RecordSearch search = FindPurchaseRecord(run.PurchaseList, name, run.CurrentCategory);
   if (!search.Found) {
     RefuseReturn(run, "NOT PURCHASED   ");
     return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,9 +22,13 @@ namespace {
 using testing::FakeHost;
 using testing::ShopFolder;
 
+// The lines the checker lists, each file relative to the shop's folder.
 std::vector<std::string> ProblemLines(const ShopFolder& shop) {
   std::vector<std::string> lines;
-  for (const Problem& problem : CheckShop(shop.Path())) lines.push_back(ProblemLine(problem));
+  for (Problem problem : CheckShop(shop.Path())) {
+    problem.File = std::filesystem::path(problem.File).lexically_relative(shop.Path()).string();
+    lines.push_back(ProblemLine(problem));
+  }
   return lines;
 }
 
@@ -56,7 +61,7 @@ std::vector<std::string> Numbered(const std::string& prefix, int count) {
 TEST(CheckShop, SoundShopHasNoProblems) {
   ShopFolder shop;
   shop.WriteConfig({"WEAPONS.DAT", "armour.dat"});
-  shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2", "Torch=.01^burns one hour", "", "after the end"});
+  shop.WriteLines("WEAPONS.DAT", {"Weapons", "Dagger=2", "Torch=.01^burns one hour", "", " "});  // blank after
   shop.WriteLines("ARMOUR.DAT", {"Armour"});  // found regardless of case
   EXPECT_EQ(ProblemLines(shop), std::vector<std::string>{});
 }
@@ -77,6 +82,7 @@ TEST(CheckShop, EveryProblemWithItsFileAndLine) {
                                     "QUORVEN.CFG:2: error: accent colour 40 is outside 0 to 31",
                                     "WEAPONS.DAT:3: error: item line has no \"=\"",
                                     "WEAPONS.DAT:5: error: item line has \"^\" before \"=\"",
+                                    "WEAPONS.DAT:6: warning: empty line ends the list: line 7 is never offered",
                                     "QUORVEN.CFG:5: error: empty file name",  // when its category is reached
                                     "QUORVEN.CFG:6: error: MISSING.DAT: not found",
                                     "QUORVEN.CFG:7: error: FOLDER.DAT: is a directory",
@@ -176,6 +182,11 @@ TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
        {},
        "Tools,Hammer=1\r\nNail=.01\r\n",
        {"A.DAT:1: warning: title ends at a comma: the rest of the line, \"Hammer=1\", is item line 1"}},
+      {"a quoted title and text after its quote",
+       {},
+       "  \"Tools\" x=1\r\nNail=.01\r\n",
+       {"A.DAT:1: warning: title ends at its closing quote: the rest of the line, \"x=1\", is item line 1"}},
+      {"a quoted title with a comma in it", {}, "\"Tools, hand\"\r\nNail=.01\r\n", {}},
       {"names the screen cuts, and names that look the same",
        {},
        "A\r\n" + std::string(24, 'n') + "=1\r\n" + std::string(25, 'N') + "=1\r\nRope=1\r\nRope  =2\r\n" +
@@ -199,13 +210,42 @@ TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
         "A.DAT:6: warning: price \"one\" has no number in front: the item costs 0",
         "A.DAT:7: warning: price \" .5\" is read as \"0 .5\": the item costs 0",
         "A.DAT:8: warning: price \"-5\" is negative: buying the item adds money",
-        "A.DAT:9: warning: price \"-.5\" is read as \"0-.5\": the item costs 0"}},
+        "A.DAT:9: warning: price \"-.5\" is read as \"0-.5\": the item costs 0",
+        "A.DAT:10: warning: empty line ends the list: line 11 is never offered"}},  // and not checked
+      {"prices that say more than their number",
+       {},
+       "A\r\nAle=3 sp\r\nWine=1,5\r\nMead=2d6\r\nCider=.5 gp^x\r\nRum=-2 gp\r\nTea=5 \r\nSalt=&H10\r\n",
+       {"A.DAT:2: warning: price \"3 sp\" is read as 3 gold pieces: the text after the number does not count",
+        "A.DAT:3: warning: price \"1,5\" is read as 1 gold piece: the number ends at the comma (decimals take a point)",
+        "A.DAT:4: warning: price \"2d6\" is read as 2000000 gold pieces: \"d6\" is taken as an exponent",
+        "A.DAT:5: warning: price \".5 gp\" is read as .5 gold pieces: the text after the number does not count",
+        "A.DAT:6: warning: price \"-2 gp\" is read as -2 gold pieces: the text after the number does not count",
+        "A.DAT:6: warning: price \"-2 gp\" is negative: buying the item adds money"}},
+      {"lines after the empty line that ends the list",
+       {},
+       "A\r\nRope=1\r\n\r\n\r\nClub=1\r\n\r\nNet^x\r\n" + std::string(256, 'x') + "\r\n  \r\n\r\n",
+       {"A.DAT:8: error: line longer than 255 characters",
+        "A.DAT:3: warning: empty line ends the list: lines 5-8 are never offered"}},
+      {"an empty first item line",
+       {},
+       "A\r\n\r\nRope=1\r\n",
+       {"A.DAT:2: warning: empty line ends the list: line 3 is never offered"}},
       {"stand-ins in the lines that are shown",
        {},
        "Arms \xE2\x80\x94 Blades\r\nSword \xE2\x80\x9Clong\xE2\x80\x9D=15\r\nCaf\xC3\xA9 au lait=1\r\n\r\n\xE2\x80\x94",
        {"A.DAT:1: warning: U+2014 is not in code page 437 and shows as \"-\"",
         "A.DAT:2: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page 437 and "
-        "shows as \"\"\""}},
+        "shows as \"\"\"",
+        "A.DAT:4: warning: empty line ends the list: line 5 is never offered"}},  // its stand-in not told
+      {"a file in Latin-1",
+       {},
+       "Caf\xE9\r\nTh\xE9=1\r\n",
+       {"A.DAT:1: warning: not UTF-8 (byte E9), so the file is read as code page 437: the byte shows as \"Θ\""}},
+      {"a file of UTF-8 with one byte that is not, told where that byte is",
+       {"COLOUR=10", "ACCENT=14", "FILES \x82", "A.DAT"},  // QUORVEN.CFG too, as DOS wrote it
+       "Caf\xC3\xA9\r\nCr\xC3\xA8me=1\r\nTh\xE9=1\r\n",
+       {"QUORVEN.CFG:3: warning: not UTF-8 (byte 82), so the file is read as code page 437: the byte shows as \"é\"",
+        "A.DAT:3: warning: not UTF-8 (byte E9), so the file is read as code page 437: the byte shows as \"Θ\""}},
   };
   for (const Case& c : cases) {
     ShopFolder shop;
@@ -213,6 +253,80 @@ TEST(CheckShop, WarningsOnWhatTheScreensWouldShowWrong) {
     shop.Write("A.DAT", c.Items);
     EXPECT_EQ(ProblemLines(shop), c.Listed) << c.Name;
   }
+}
+
+// A file not found is told with the entry of its folder whose name is nearest,
+// within a third of the name's characters of edits and 2 at most.
+TEST(CheckShop, AFileNotFoundIsToldWithTheNearestNameInItsFolder) {
+  struct Case {
+    const char* Name;
+    std::string Named;               // on line 4 of QUORVEN.CFG
+    std::vector<std::string> Files;  // beside QUORVEN.CFG; a name ending in "/" is a folder
+    std::string Told;                // after "QUORVEN.CFG:4: error: "
+  };
+  const Case cases[] = {
+      {"a letter changed", "magic.dat", {"MAGIE.DAT", "GEAR.DAT"}, "magic.dat: not found; did you mean MAGIE.DAT?"},
+      {"a letter left out, blanks at the end",
+       "WEAPNS.DAT  ",
+       {"weapons.dat"},
+       "WEAPNS.DAT  : not found; did you mean weapons.dat?"},
+      {"two letters swapped", "AMROUR.DAT", {"ARMOUR.DAT"}, "AMROUR.DAT: not found; did you mean ARMOUR.DAT?"},
+      {"two edits in a name of 8", "ARMR.DAT", {"ARMOUR.DAT"}, "ARMR.DAT: not found; did you mean ARMOUR.DAT?"},
+      {"the fewest edits, then the first in byte order",
+       "MAGIC.DAT",
+       {"MAGICAL.DAT", "MAGIK.DAT", "MAGIC.DATA"},
+       "MAGIC.DAT: not found; did you mean MAGIC.DATA?"},
+      {"three edits are too many", "GEAR.DAT", {"GEARS.TXT"}, "GEAR.DAT: not found"},
+      {"one edit at most in a name of 4", "A.DT", {"B.DAT"}, "A.DT: not found"},
+      {"a folder is no file", "TOOLS.DAT", {"TOOLZ.DAT/"}, "TOOLS.DAT: not found"},
+      {"in the folder its name gives, that folder as written",
+       "shops\\magic.dat",
+       {"Shops/MAGIE.DAT", "MAGIC.DAT"},
+       "shops\\magic.dat: not found; did you mean shops\\MAGIE.DAT?"},
+      {"an entry in UTF-8 given in code page 437",
+       "CAF\x90S.DAT",
+       {"caf\xC3\xA9.dat"},
+       "CAF\x90S.DAT: not found; did you mean caf\x82.dat?"},
+      {"an accent is no letter case: found near, not as the name",
+       "CAF\x90.DAT",
+       {"CAFE.DAT"},
+       "CAF\x90.DAT: not found; did you mean CAFE.DAT?"},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteConfig({c.Named});
+    for (const std::string& file : c.Files) {
+      if (file.ends_with("/"))
+        std::filesystem::create_directories(shop.Path() / file);
+      else
+        shop.Write(file, "");
+    }
+    std::vector<std::string> errors = ProblemLines(shop);  // a name in code page 437 is warned of too
+    std::erase_if(errors, [](const std::string& line) { return line.find(": warning: ") != std::string::npos; });
+    EXPECT_EQ(errors, std::vector<std::string>{ProblemLine(Problem{"QUORVEN.CFG", 4, c.Told})}) << c.Name;
+  }
+
+  ShopFolder misspelt;
+  misspelt.WriteLines("QUORVEN.CGF", {"COLOUR=10"});
+  EXPECT_EQ(ProblemLines(misspelt),
+            std::vector<std::string>{"QUORVEN.CFG: error: not found; did you mean QUORVEN.CGF?"});
+}
+
+// Each file is named as the file system has it: as found in another letter
+// case, in UTF-8, or in the bytes DOS gave it.
+TEST(CheckShop, FilesAreNamedAsFound) {
+  ShopFolder shop;
+  shop.WriteLines("quorven.cfg", {"COLOUR=10", "ACCENT=14", "x", "arms\\weapons.dat", "CAF\x90.DAT", "\x9B.DAT"});
+  shop.WriteLines("Arms/WEAPONS.DAT", {"Weapons", "Dagger"});
+  shop.WriteLines("Caf\xC3\xA9.dat", {"Caf\xC3\xA9", "Tea"});
+  shop.WriteLines("\x9B.DAT", {"Cents", "Penny"});
+  EXPECT_EQ(ProblemLines(shop), (std::vector<std::string>{
+                                    "quorven.cfg:5: warning: not UTF-8 (byte 90), so the file is read as code page "
+                                    "437: the byte shows as \"É\"",
+                                    "Arms/WEAPONS.DAT:2: error: item line has no \"=\"",
+                                    "Café.dat:2: error: item line has no \"=\"",
+                                    "¢.DAT:2: error: item line has no \"=\"",
+                                }));
 }
 
 TEST(CheckShop, ReportEndsWithTheCountsAndWarningsAloneAreNoErrors) {
@@ -244,7 +358,8 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
        },
        FailureKind::CatalogueFormat,
        {"A.DAT:3: error: line longer than 255 characters", "A.DAT:2: error: item line has no \"=\"",
-        "A.DAT:4: error: item line has no \"=\""}},
+        "A.DAT:4: error: item line has no \"=\"",
+        "A.DAT:5: warning: empty line ends the list: line 6 is never offered"}},
       {"a 51st line is told before the offered items",
        [](const ShopFolder& s) {
          s.WriteConfig({"A.DAT"});

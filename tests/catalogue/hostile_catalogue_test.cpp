@@ -1,9 +1,10 @@
 // A shop whose files hold control codes, escape sequences, tabs and bytes 128-255
 // in titles, names and prices: loaded unchanged, drawn as the raw bytes in the
-// cells, and printed as glyphs with no control byte but the report's own CR LF.
+// cells, and handed to the printer as those bytes, for the host to encode.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "catalogue/shop_folder.h"
-#include "console/cp437.h"
 #include "console/failure.h"
 #include "frame/load_catalogue.h"
 #include "report/purchases_report.h"
@@ -100,39 +100,18 @@ TEST_F(HostileCatalogueTest, PricesBehindTabsAndEscapesCostTheirLeadingNumber) {
   for (size_t k = 0; k < kNames.size(); ++k) EXPECT_EQ(session_.run.PurchaseList.Records[k].Name, kNames[k]);
 }
 
-// Every character of the job is a glyph of the table, in UTF-8, or the CR LF of a
-// line end; the report's lines are those written, glyph for glyph.
-::testing::AssertionResult OnlyGlyphsAndLineEnds(const std::string& job) {
-  for (size_t k = 0; k < job.size(); ++k) {
-    unsigned char c = static_cast<unsigned char>(job[k]);
-    if (c == '\r') {
-      if (k + 1 >= job.size() || job[k + 1] != '\n') return ::testing::AssertionFailure() << "CR alone at " << k;
-      ++k;
-    } else if (c < 0x20 || c == 0x7F) {
-      return ::testing::AssertionFailure() << "control byte " << int(c) << " at " << k;
-    } else if (c == 0xC2 && k + 1 < job.size() && static_cast<unsigned char>(job[k + 1]) < 0xA0) {
-      return ::testing::AssertionFailure() << "C1 control U+00" << std::hex << int(job[k + 1] & 0xFF) << " at " << k;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-TEST_F(HostileCatalogueTest, PrintedReportCarriesGlyphsOnly) {
+TEST_F(HostileCatalogueTest, PrintedReportHoldsTheBytesAsLoaded) {
   // Buys items 1, 2 and 4, goes back to the main menu and prints.
   ASSERT_EQ(session_.Play("x100\r1\r1\r1\r2\r1\r4\r1\r\r\r2\r").How, Stop::OutOfKeys);
   ASSERT_EQ(session_.host.PrintJobs.size(), 1u);
-  const std::string& job = session_.host.PrintJobs[0];
-  EXPECT_TRUE(OnlyGlyphsAndLineEnds(job)) << job;
-  EXPECT_NE(job.find("\r\n" + Cp437ToUtf8(kTitle) + "\r\n"), std::string::npos) << job;
-  for (int k : {0, 1, 3}) EXPECT_NE(job.find(" 1  " + Cp437ToUtf8(kNames[k]) + "\r\n"), std::string::npos) << k;
-  // The glyphs themselves: ESC is the left arrow, BEL the bullet, NUL a blank,
-  // 0x9B the cent sign, 0xE9 theta, 0x7F the house, the tab a ring.
-  EXPECT_NE(job.find("\u2190[2JClear"), std::string::npos);
-  EXPECT_NE(job.find("Bell\u2022\u25D8\u2640 "), std::string::npos);
-  EXPECT_NE(job.find("\u00C7\u00A2\u00A0\u2500\u2550"), std::string::npos);
-  EXPECT_NE(job.find("goods\u0398\u2302\u00A2"), std::string::npos);
-  EXPECT_NE(job.find("Odd\u25CBgoods"), std::string::npos);
-  EXPECT_NE(job.find("MONEY:  93 \r\n"), std::string::npos) << job;
+  // The job's lines hold the title and the names byte for byte, as the screen
+  // does; the host turns each byte into its glyph as it hands the job over.
+  const std::vector<std::string>& lines = session_.host.PrintJobs[0];
+  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has(kTitle));
+  for (int k : {0, 1, 3}) EXPECT_TRUE(has(" 1  " + kNames[k])) << k;
+  EXPECT_TRUE(has("MONEY:  93 "));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u);
 }
 
 // Loads the shop in a thread of its own, so that a load that blocks fails the

@@ -2,6 +2,8 @@
 // edge cases, and every failure with its code, file and line.
 #include "frame/load_catalogue.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,50 @@ TEST(LoadCatalogue, DosNamesAreFoundRegardlessOfCaseAndKeptAsWritten) {
   EXPECT_EQ(c.Item(2, 1), "Helmet=10");
 }
 
+// A DOS shop unpacked on Linux: QUORVEN.CFG in code page 437 names a file that
+// the unpacker wrote under its name in UTF-8, in any letter case. The name is
+// kept as written for the screens.
+TEST(LoadCatalogue, DosNamesBeyondAsciiAreFoundInTheirUtf8Form) {
+  struct Case {
+    const char* Name;
+    std::string Named;  // in QUORVEN.CFG
+    std::string File;   // on disk
+  };
+  const Case cases[] = {
+      {"as the unpacker wrote it", "CAF\x90.DAT", "CAF\xC3\x89.DAT"},
+      {"in another letter case, accents too", "CAF\x90.DAT", "caf\xC3\xA9.dat"},
+      {"with blanks at the end", "caf\x82.dat  ", "Caf\xC3\xA9.DAT"},
+      {"in a folder beyond ASCII", "MEN\xA5\\CAF\x90.DAT", "men\xC3\xB1/Caf\xC3\xA9.dat"},
+      {"a Greek letter and a sign", "\xE8\x9B.DAT", "\xCF\x86\xC2\xA2.dat"},
+      {"in the bytes DOS gave it", "CAF\x90.DAT", "caf\x90.dat"},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteConfig({c.Named});
+    shop.WriteLines(c.File, {"Found", "Rope=1"});
+    Catalogue catalogue = Load(shop);
+    EXPECT_EQ(catalogue.CategoryNames[1], "Found") << c.Name;
+    EXPECT_EQ(catalogue.CategoryFiles[1], c.Named) << c.Name;
+  }
+
+  // The name as written comes first; a letter without its accent is another letter.
+  ShopFolder both;
+  both.WriteConfig({"CAF\x90.DAT"});
+  both.WriteLines("CAF\x90.DAT", {"As written"});
+  both.WriteLines("CAF\xC3\x89.DAT", {"UTF-8"});
+  EXPECT_EQ(Load(both).CategoryNames[1], "As written");
+  ShopFolder plain;
+  plain.WriteConfig({"CAF\x90.DAT"});
+  plain.WriteLines("CAFE.DAT", {"Plain"});
+  EXPECT_EQ(LoadFailure(plain).Kind, FailureKind::FileNotFound);
+
+  // A QUORVEN.CFG in UTF-8 finds its names in any letter case beyond ASCII too.
+  ShopFolder utf8;
+  utf8.WriteConfig({"Caf\xC3\xA9.dat"});
+  utf8.WriteLines("CAF\xC3\x89.DAT", {"Found"});
+  EXPECT_EQ(Load(utf8).CategoryNames[1], "Found");
+}
+
 TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
   {
     ShopFolder shop;
@@ -425,16 +471,49 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   EXPECT_FALSE(run.ConfigFileOpened);
 }
 
+// Returns the failure of loading the shop as "kind\nfile\nreason". The load
+// runs in a child process, which as root first becomes the user nobody: the
+// superuser may read any file, so the case could not run as root otherwise.
+std::string LoadFailureWithoutSuperuser(const ShopFolder& shop) {
+  constexpr uid_t kNobody = 65534;
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no child";
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string told;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      told = "cannot become nobody";
+    } else {
+      FakeHost host;
+      quorven::Run run(host);
+      std::optional<Failure> failure = TryLoad(run, shop);
+      told = failure ? std::to_string(static_cast<int>(failure->Kind)) + "\n" + failure->File + "\n" + failure->Reason
+                     : "the catalogue loaded";
+    }
+    const ssize_t written = ::write(ends[1], told.data(), told.size());
+    ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(got));
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  return told;
+}
+
 TEST(LoadCatalogue, AFileThatMayNotBeReadIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may read any file";
+  namespace fs = std::filesystem;
   ShopFolder shop;
   shop.WriteConfig({"SECRET.DAT"});
   shop.WriteLines("SECRET.DAT", {"Secret", "Rope=1"});
-  std::filesystem::permissions(shop.Path() / "SECRET.DAT", std::filesystem::perms::none);
-  Failure failure = LoadFailure(shop);
-  EXPECT_EQ(failure.Kind, FailureKind::PermissionDenied);
-  EXPECT_EQ(failure.File, "SECRET.DAT");
-  EXPECT_EQ(failure.Reason, "permission denied");
+  fs::permissions(shop.Path() / "SECRET.DAT", fs::perms::none);
+  // Anyone may search the folder and read QUORVEN.CFG: only SECRET.DAT is refused.
+  fs::permissions(shop.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(LoadFailureWithoutSuperuser(shop),
+            std::to_string(static_cast<int>(FailureKind::PermissionDenied)) + "\nSECRET.DAT\npermission denied");
 }
 
 TEST(LoadCatalogue, TheSampleShopLoads) {

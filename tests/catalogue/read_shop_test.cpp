@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,23 @@ namespace {
 
 using testing::ShopFolder;
 
+// Each problem as told, its file relative to the shop's folder, and the
+// failure's own file when it is another.
 class Heard : public ShopListener {
  public:
+  explicit Heard(const ShopFolder& shop) : shop_(shop) {}
   void LoadingCategory(int category) override { Told.push_back("loading " + std::to_string(category)); }
-  void Problem(const Failure& problem, int named_on) override {
-    std::string told = problem.File + ":" + std::to_string(problem.Line) + ": " + problem.Reason;
-    if (named_on > 0) told += " (named on " + std::to_string(named_on) + ")";
-    Told.push_back(told);
+  void Problem(const Failure& problem, const quorven::Problem& told) override {
+    std::string file = std::filesystem::path(told.File).lexically_relative(shop_.Path()).string();
+    std::string heard = file + ":" + std::to_string(told.Line) + ": " + told.Reason;
+    if (problem.File != file) heard += " (" + problem.File + ")";
+    Told.push_back(heard);
   }
 
   std::vector<std::string> Told;
+
+ private:
+  const ShopFolder& shop_;
 };
 
 TEST(ReadShop, AnUnreadableNameOrLineIsSkippedNotTakenAsEmpty) {
@@ -34,7 +42,7 @@ TEST(ReadShop, AnUnreadableNameOrLineIsSkippedNotTakenAsEmpty) {
                                   std::string(100, 'r') + "\"", "A.DAT", "LOST.DAT"});
   shop.WriteLines("A.DAT", {"A", std::string(256, 'x'), "Torch", "", "never offered"});
   Catalogue catalogue;
-  Heard heard;
+  Heard heard(shop);
   ReadShop(shop.Path(), catalogue, heard);
   EXPECT_EQ(heard.Told, (std::vector<std::string>{
                             "QUORVEN.CFG:4: field longer than 255 characters",
@@ -43,7 +51,7 @@ TEST(ReadShop, AnUnreadableNameOrLineIsSkippedNotTakenAsEmpty) {
                             "A.DAT:2: line longer than 255 characters",
                             "A.DAT:3: item line has no \"=\"",
                             "loading 3",
-                            "LOST.DAT:0: not found (named on 7)",
+                            "QUORVEN.CFG:7: LOST.DAT: not found (LOST.DAT)",
                         }));
 }
 

@@ -20,11 +20,11 @@ TEST(Cp437, GlyphsAcrossTheTable) {
   for (const Case& c : cases) EXPECT_EQ(Cp437Glyph(c.code), c.glyph) << int(c.code);
 }
 
-TEST(Cp437, NoControlCodeSurvivesConversion) {
-  std::string all;
-  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  std::string utf8 = Cp437ToUtf8(all);
-  for (unsigned char byte : utf8) EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << int(byte);
+TEST(Cp437, NoCodeShowsAsAControlCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = Cp437Glyph(static_cast<unsigned char>(code));
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << code;
+  }
 }
 
 TEST(Cp437, EveryGlyphLeadsBackToItsCode) {
@@ -70,6 +70,18 @@ TEST(Utf8, DecodesWellFormedCharactersOnly) {
       EXPECT_EQ(character, c.character) << ::testing::PrintToString(c.bytes);
     }
   }
+}
+
+// The length a lead byte announces, at each edge of its range.
+TEST(Utf8, SequenceLengthOfEveryKindOfByte) {
+  struct Case {
+    unsigned char byte;
+    size_t length;
+  } cases[] = {
+      {0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2},
+      {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8SequenceLength(c.byte), c.length) << static_cast<unsigned>(c.byte);
 }
 
 TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {

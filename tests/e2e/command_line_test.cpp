@@ -1,7 +1,8 @@
 // The real program's command line: --help and --version on standard output,
 // --check listing a shop's problems, and a bad argument refused, none of them
-// touching the terminal.
+// touching the terminal; and the shop refused without one.
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace {
 struct Outcome {
   std::string Out;
   std::string Err;
+  std::string Drawn;
   int Status = -1;
 };
 
@@ -30,16 +32,23 @@ std::string Slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs the program in the folder with no terminal at all: standard input from
-// /dev/null, the outputs to files, TERM unset, so that starting curses would fail.
-Outcome RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+// Which of standard input and output are a terminal (a pseudo-terminal that
+// nobody reads until the end); the other streams are /dev/null and files.
+enum class Terminal { None, InputOnly, OutputOnly };
+
+// Runs the program in the folder, TERM unset so that starting curses would
+// fail; `Drawn` is what reached the pseudo-terminal.
+Outcome RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                   Terminal terminal = Terminal::None) {
   TempFolder outputs;
   const std::filesystem::path out = outputs.Path() / "out", err = outputs.Path() / "err";
+  int master = -1, slave = -1;
+  if (terminal != Terminal::None && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
-    int in = open("/dev/null", O_RDONLY);
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int in = terminal == Terminal::InputOnly ? slave : open("/dev/null", O_RDONLY);
+    int o = terminal == Terminal::OutputOnly ? slave : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || o < 0 || e < 0) _exit(126);
     dup2(in, 0);
@@ -57,6 +66,14 @@ Outcome RunProgram(const std::vector<std::string>& arguments, const std::filesys
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.Status = WEXITSTATUS(status);
   outcome.Out = Slurp(out);
   outcome.Err = Slurp(err);
+  if (master >= 0) {
+    close(slave);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(master, buffer, sizeof buffer)) > 0) outcome.Drawn.append(buffer, static_cast<size_t>(got));
+    close(master);
+  }
   return outcome;
 }
 
@@ -74,30 +91,52 @@ TEST(ProgramArguments, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(version.Out.substr(0, version.Out.find('\n')), "quorven 1.01");
   EXPECT_EQ(version.Err, "");
 
+  EXPECT_NE(version.Out.find("\nLicense MIT (Expat)"), std::string::npos) << version.Out;
+
   EXPECT_EQ(RunProgram({"-h"}, empty.Path()).Out, help.Out);
   EXPECT_EQ(RunProgram({"-V"}, empty.Path()).Out, version.Out);
+  EXPECT_EQ(RunProgram({"--vers"}, empty.Path()).Out, version.Out);
 }
 
-TEST(ProgramArguments, OtherArgumentsGetOneUsageLineAndStatus2) {
+TEST(ProgramArguments, AMistakeIsSaidInOneLineWithAPointerToHelpAndStatus2) {
   TempFolder empty;
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"-x"}, {"a", "b"}, {"--help", "--version"}, {"--check", "-V"}}) {
-    Outcome outcome = RunProgram(arguments, empty.Path());
-    EXPECT_EQ(outcome.Status, 2) << arguments[0];
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  } cases[] = {
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"a", "b"}, "extra operand 'b': one shop folder at most"},
+      {{"--help", "--version"}, "option '--help' takes no other argument"},
+      {{"--pr", "laser"}, "option '--pr' is ambiguous; possibilities: '--printer' '--print-to' '--printer-charset'"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = RunProgram(c.arguments, empty.Path());
+    EXPECT_EQ(outcome.Status, 2) << c.problem;
     EXPECT_EQ(outcome.Out, "");
-    ASSERT_FALSE(outcome.Err.empty()) << arguments[0];
-    EXPECT_EQ(outcome.Err.find('\n'), outcome.Err.size() - 1) << outcome.Err;
-    EXPECT_NE(outcome.Err.find("usage: quorven"), std::string::npos) << outcome.Err;
+    EXPECT_EQ(outcome.Err, "quorven: " + c.problem + "\nTry 'quorven --help' for more information.\n");
   }
 }
 
+// Keys from a file or a pipe, or the screen into one, would be a blind run:
+// said on standard error before anything is drawn, whichever is missing.
 TEST(ProgramArguments, WithoutATerminalTheShopIsNotStarted) {
   TempFolder shop;
   WriteSmallShop(shop);
-  Outcome outcome = RunProgram({}, shop.Path());
-  EXPECT_EQ(outcome.Status, 1);
-  EXPECT_EQ(outcome.Out, "");
-  EXPECT_EQ(outcome.Err, "quorven: standard input is not a terminal\n");
+  struct Case {
+    Terminal terminal;
+    std::string message;
+  } cases[] = {
+      {Terminal::None, "quorven: standard input and output are not a terminal\n"},
+      {Terminal::InputOnly, "quorven: standard output is not a terminal\n"},
+      {Terminal::OutputOnly, "quorven: standard input is not a terminal\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = RunProgram({"--printer", "laser"}, shop.Path(), c.terminal);
+    EXPECT_EQ(outcome.Status, 1) << c.message;
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Drawn, "");
+    EXPECT_EQ(outcome.Err, c.message);
+  }
 }
 
 TEST(ProgramArguments, CheckListsEveryProblemAndExitsWith1) {

@@ -157,8 +157,10 @@ TEST(HostileCatalogueOnTerminal, MissingFileNamedByItsGlyphsOnTheShell) {
   EXPECT_EQ(t.ExitStatus(), 1);
   EXPECT_TRUE(ScreenMatches(GridOf(t), Lines({
                                            " 1|Cannot Find \u2190[2J\u2190[3;3HGONE\u2022.DAT!",
-                                           " 2|\u2038",
-                                           EmptyRows(3, 25),
+                                           " 2|quorven: QUORVEN.CFG line 4: Cannot Find ?[2J?[3;3HGONE?.DAT!",
+                                           " 3|quorven: 'quorven --check' lists every problem",
+                                           " 4|\u2038",
+                                           EmptyRows(5, 25),
                                        })));
 }
 

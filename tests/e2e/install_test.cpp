@@ -1,5 +1,5 @@
-// The install step: the program and its manual page under the prefix given, and
-// the installed program answering.
+// The install step: the program, its manual page and its licence under the
+// prefix given, and the installed program answering.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
@@ -28,7 +29,12 @@ std::pair<std::string, int> Capture(const std::string& command) {
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-TEST(Install, ProgramAndManualPageUnderThePrefix) {
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Install, ProgramManualPageAndLicenceUnderThePrefix) {
   TempFolder prefix;
   const std::filesystem::path build = std::filesystem::path(QUORVEN_BINARY).parent_path();
   auto [log, status] = Capture("cmake --install '" + build.string() + "' --prefix '" + prefix.Path().string() + "'");
@@ -43,6 +49,9 @@ TEST(Install, ProgramAndManualPageUnderThePrefix) {
   std::string first;
   std::getline(page, first);
   EXPECT_EQ(first.rfind(".TH QUORVEN 1 ", 0), 0u) << manual;
+  const std::string licence = Slurp(prefix.Path() / "share/doc/quorven/LICENSE");
+  EXPECT_FALSE(licence.empty());
+  EXPECT_EQ(licence, Slurp(std::filesystem::path(QUORVEN_SOURCE_DIR) / "LICENSE"));
 
   auto [version, version_status] = Capture("'" + program.string() + "' --version");
   EXPECT_EQ(version_status, 0);

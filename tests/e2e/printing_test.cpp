@@ -1,21 +1,25 @@
-// Printing through the real program and a private CUPS scheduler: the job in
-// code page 437, a destination named on the command line, the reason of a
-// refusal on the printer message, a frozen scheduler met by the deadline and
-// then one copy, signals during a stalled hand-over, and the report appended
-// to a file instead.
+// Printing through the real program and a private CUPS scheduler, straight or
+// through a relay that holds or drops chosen requests: the job in code page
+// 437, a destination named on the command line, the reason of a refusal on the
+// printer message, a frozen scheduler met by the deadline and then one copy, a
+// line that goes before the report is complete, signals and a hang-up in each
+// window of the hand-over, the print library not linked, and the report
+// appended to a file instead.
 #include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/support/shop_fixture.h"
+#include "platform/support/cups_relay.h"
 #include "platform/support/cups_scheduler.h"
 #include "support/terminal/terminal_session.h"
 
@@ -26,7 +30,15 @@ using namespace std::chrono_literals;
 using terminal::RealProgram;
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::CupsRelay;
+using testing::CupsScheduler;
+using Act = CupsRelay::Act;
 using Clock = std::chrono::steady_clock;
+namespace ipp = testing::ipp;
+
+constexpr int kCanceled = CupsScheduler::kCanceled, kCompleted = CupsScheduler::kCompleted;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Tools, with an item whose name holds code page 437 bytes: e acute, a single
 // line and a smiley (a control code to a line printer).
@@ -162,36 +174,98 @@ TEST_F(PrintingThroughCups, AFrozenSchedulerMeetsTheDeadlineThenPrintsOnce) {
   Cups().Resume();
   session.Type(" ");
   ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
-  std::vector<std::string> jobs = Cups().WaitForJobs(1);
+  EXPECT_EQ(Cups().SettledStates(), std::vector<int>{kCompleted}) << "the stalled try made a job";
+  const std::vector<std::string> jobs = Cups().WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
   EXPECT_EQ(jobs[0], Report("Caf\xc3\xa9 \xe2\x94\x80\xe2\x98\xba"));
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(Cups().Jobs().size(), 1u) << "a second copy";
-  EXPECT_EQ(Cups().JobList().size(), 1u);
   Quit(session);
 }
 
-TEST_F(PrintingThroughCups, ASignalDuringAStalledHandOverEndsTheRunAtOnce) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-    SCOPED_TRACE(signal_number);
-    TempFolder shop;
-    WritePrintingShop(shop);
-    TerminalSession session(Shop(shop));
-    Cups().Pause();
-    BuyAndPrint(session);
-    // Still not back at a key wait 300 ms after the printer was chosen: held in the hand-over.
-    ASSERT_FALSE(session.WaitForKeyWait(300ms)) << "no hand-over";
-    const Clock::time_point sent = Clock::now();
-    session.Signal(signal_number);
-    ASSERT_TRUE(session.WaitForExit(3s));
-    EXPECT_LT(Clock::now() - sent, 1s);
-    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
+// The line goes while the document is on its way: the printer message says so
+// (the job it left is cancelled at once), and a key prints one copy.
+TEST_F(PrintingThroughCups, ALineThatGoesBeforeTheReportIsCompleteIsToldThenOneCopy) {
+  CupsRelay relay(Cups().ServerSocket());
+  relay.Add({ipp::kSendDocument, Act::HoldRequest});
+  TempFolder shop;
+  WritePrintingShop(shop);
+  TerminalSession session(Shop(shop));
+  BuyAndPrint(session);
+  ASSERT_TRUE(relay.WaitUntilHeld()) << relay.OperationsText();
+  relay.DropHeld();
+  ASSERT_TRUE(ShowsPrinterMessage(session, "The print system closed the connection before the report was complete."));
+  EXPECT_EQ(Cups().SettledStates(), std::vector<int>{kCanceled});
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
+  EXPECT_EQ(Cups().SettledStates(), (std::vector<int>{kCanceled, kCompleted}));
+  EXPECT_EQ(Cups().WaitForJobs(1), std::vector<std::string>{Report("Caf\xc3\xa9 \xe2\x94\x80\xe2\x98\xba")});
+  Quit(session);
+}
+
+// A signal, or the terminal's going with SIGHUP ignored, while the hand-over
+// waits in one of its windows: the run ends within half a second, the terminal
+// given back, and the end of the run leaves no job without its report. Each
+// is the run's first hand-over, in which the print library starts.
+struct SignalInWindow {
+  const char* What;
+  CupsRelay::Rule Held;
+  int Signal;  // 0: the terminal hangs up, SIGHUP ignored
+  std::vector<int> States;
+};
+
+void PrintTo(const SignalInWindow& param, std::ostream* out) { *out << param.What; }
+
+class SignalInWindowTest : public PrintingThroughCups, public ::testing::WithParamInterface<SignalInWindow> {};
+
+TEST_P(SignalInWindowTest, EndsTheRunWithinHalfASecond) {
+  const SignalInWindow& c = GetParam();
+  CupsRelay relay(Cups().ServerSocket());
+  relay.Add(c.Held);
+  TempFolder shop;
+  WritePrintingShop(shop);
+  SessionOptions options = Shop(shop);
+  if (c.Signal == 0) options.Ignoring(SIGHUP);
+  TerminalSession session(options);
+  BuyAndPrint(session);
+  ASSERT_TRUE(relay.WaitUntilHeld()) << relay.OperationsText();
+  const Clock::time_point sent = Clock::now();
+  if (c.Signal == 0)
+    session.HangUp();
+  else
+    session.Signal(c.Signal);
+  ASSERT_TRUE(session.WaitForExit(3s));
+  EXPECT_LT(SecondsSince(sent), 0.5);
+  EXPECT_EQ(session.ExitStatus(), 128 + (c.Signal == 0 ? SIGHUP : c.Signal));
+  if (c.Signal != 0) {
     EXPECT_FALSE(session.AltScreen());
     EXPECT_TRUE(session.CursorVisible());
-    Cups().Resume();
   }
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(Cups().Jobs().empty());
+  EXPECT_EQ(Cups().SettledStates(), c.States) << relay.OperationsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWindow, SignalInWindowTest,
+    ::testing::Values(
+        SignalInWindow{"DefaultSigpipe", {ipp::kCupsGetDefault, Act::HoldAnswer}, SIGPIPE, {}},
+        SignalInWindow{"PrinterSigint", {ipp::kGetPrinterAttributes, Act::HoldAnswer}, SIGINT, {}},
+        SignalInWindow{"JobMadeSigterm", {ipp::kCreateJob, Act::HoldAnswer}, SIGTERM, {kCanceled}},
+        SignalInWindow{"IdentitySighup", {ipp::kGetJobAttributes, Act::HoldAnswer}, SIGHUP, {kCanceled}},
+        SignalInWindow{"DocumentSentHangUp", {ipp::kSendDocument, Act::HoldRequest}, 0, {kCanceled}},
+        SignalInWindow{"DocumentTakenSigpipe", {ipp::kSendDocument, Act::HoldAnswer}, SIGPIPE, {kCompleted}},
+        SignalInWindow{"ConfirmationHangUp", {ipp::kGetJobAttributes, Act::HoldAnswer, 0ms, 1, 1}, 0, {kCompleted}}),
+    [](const ::testing::TestParamInfo<SignalInWindow>& param) { return param.param.What; });
+
+// The print library is loaded when a report is printed: the program does not link it.
+TEST(PrintLibrary, IsNotLinked) {
+  FILE* pipe = popen(("ldd " + std::string(QUORVEN_BINARY) + " 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string libraries;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) libraries.append(buffer, got);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << libraries;
+  EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libcups"), std::string::npos) << libraries;
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {

@@ -1,12 +1,16 @@
 // The shop named by its folder on the real program's command line: a shop in
-// UTF-8 run from elsewhere, the hint after a missing QUORVEN.CFG, a folder that
-// is not there, and --check on a folder with warnings.
+// UTF-8 run from elsewhere, the hint after a missing QUORVEN.CFG, a start-up
+// failure told on standard error with its place, a folder that is not there,
+// and --check naming the files from the folder named.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -34,6 +38,24 @@ std::pair<std::string, int> Capture(const std::string& command) {
   while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
   int status = pclose(pipe);
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program run in the folder on the arguments under the terminal, with its
+// standard error written to a file instead: returns what it wrote there.
+std::string StandardErrorOf(TerminalSession& session, const TempFolder& place) {
+  EXPECT_TRUE(session.WaitForExit());
+  return FileText(place.Path() / "stderr.txt");
+}
+
+SessionOptions WithStandardErrorToAFile(const TempFolder& place, const std::string& arguments) {
+  return SessionOptions()
+      .In(place.Path())
+      .Run({"/bin/sh", "-c", "exec \"$0\" " + arguments + " 2>stderr.txt", terminal::RealProgram()});
 }
 
 // A shop written today: UTF-8 with a byte order mark on QUORVEN.CFG, LF line
@@ -126,11 +148,78 @@ TEST(ShopFolder, CheckNamesTheFolderAndWarningsAloneGiveStatus0) {
       Capture("cd '" + place.Path().string() + "' && '" + terminal::RealProgram() + "' café --check 2>&1");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(report,
-            "Café.dat:1: warning: U+2014 is not in code page 437 and shows as \"-\"\n"
-            "Café.dat:4: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page 437 "
-            "and shows as \"\"\"\n"
-            "Café.dat:4: warning: price \" .5\" is read as \"0 .5\": the item costs 0\n"
+            "café/Café.dat:1: warning: U+2014 is not in code page 437 and shows as \"-\"\n"
+            "café/Café.dat:4: warning: U+201C is not in code page 437 and shows as \"\"\"; U+201D is not in code page "
+            "437 and shows as \"\"\"\n"
+            "café/Café.dat:4: warning: price \" .5\" is read as \"0 .5\": the item costs 0\n"
             "quorven: 0 errors, 3 warnings\n");
+}
+
+// A category file named where the folder holds one of a near name: start-up
+// ends on its message, which standard error gives with the line naming it and
+// the way to every problem; --check then names each file as it opens from
+// where the folder was named, the files found in another case as they are.
+TEST(ShopFolder, AStartUpFailureIsToldOnStandardErrorWithItsPlace) {
+  TempFolder place;
+  std::filesystem::create_directories(place.Path() / "shop");
+  place.WriteFile("shop/QUORVEN.CFG", DosLines({"COLOUR=10", "ACCENT=14", "x", "taverne.dat", "magic.dat"}));
+  place.WriteFile("shop/TAVERNE.DAT", DosLines({"Taverne", "Wine=2", "Mead=2", "Cider=1", "Ale=3 sp"}));
+  place.WriteFile("shop/MAGIE.DAT", DosLines({"Magie", "Wand=100"}));
+
+  TerminalSession session(WithStandardErrorToAFile(place, "shop"));
+  EXPECT_EQ(StandardErrorOf(session, place),
+            "quorven: shop/QUORVEN.CFG line 5: Cannot Find magic.dat!\n"
+            "quorven: 'quorven --check shop' lists every problem\n");
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|Cannot Find magic.dat!
+ 2|‸
+ 3|
+)"));
+  EXPECT_EQ(session.Bells(), 1);
+
+  auto [report, status] =
+      Capture("cd '" + place.Path().string() + "' && '" + terminal::RealProgram() + "' --check shop 2>&1");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(report,
+            "shop/TAVERNE.DAT:5: warning: price \"3 sp\" is read as 3 gold pieces: the text after the number does not "
+            "count\n"
+            "shop/QUORVEN.CFG:5: error: magic.dat: not found; did you mean MAGIE.DAT?\n"
+            "quorven: 1 error, 1 warning\n");
+}
+
+// A QUORVEN.CFG that is there but cannot be read is told as such, without the
+// hint for a folder that holds none.
+TEST(ShopFolder, AQuorvenCfgThatCannotBeReadIsToldAsSuch) {
+  struct Case {
+    const char* Name;
+    void (*Make)(const TempFolder&);
+    std::string Shown;          // row 1
+    std::string Stderr;         // all of it
+    bool ByPermission = false;  // the superuser reads it all the same
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const TempFolder& place) { std::filesystem::create_directories(place.Path() / "shop/QUORVEN.CFG"); },
+       "QUORVEN.CFG: is a directory", "quorven: shop/QUORVEN.CFG: is a directory\n"},
+      {"a file that may not be read",
+       [](const TempFolder& place) {
+         place.WriteFile("shop/QUORVEN.CFG", DosLines({"COLOUR=10", "ACCENT=14", "x", "A.DAT"}));
+         std::filesystem::permissions(place.Path() / "shop/QUORVEN.CFG", std::filesystem::perms::none);
+       },
+       "QUORVEN.CFG: permission denied", "quorven: shop/QUORVEN.CFG: permission denied\n", true},
+  };
+  for (const Case& c : cases) {
+    if (c.ByPermission && geteuid() == 0) continue;
+    TempFolder place;
+    std::filesystem::create_directories(place.Path() / "shop");
+    c.Make(place);
+    TerminalSession session(WithStandardErrorToAFile(place, "shop"));
+    EXPECT_EQ(StandardErrorOf(session, place), c.Stderr) << c.Name;
+    EXPECT_EQ(session.ExitStatus(), 1) << c.Name;
+    EXPECT_TRUE(session.RowIs(1, c.Shown)) << c.Name << "\n" << session.ScreenDump();
+    EXPECT_TRUE(session.RowIs(2, "")) << c.Name << "\n" << session.ScreenDump();
+  }
 }
 
 }  // namespace

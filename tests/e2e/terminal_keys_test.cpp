@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
@@ -75,6 +76,49 @@ TEST(ModernKeys, KeysOutsideTheDescriptionTypeNothingAtTheFinances) {
     ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
     EXPECT_EQ(t.Bells(), 0);
   }
+}
+
+// The terminal's replies and other control strings, at "FINANCES:" after a 5:
+// each is one key that types nothing and leaves the 5 alone; 500 then goes
+// through to the money line.
+TEST(ModernKeys, ControlStringsTypeNothingAtTheFinances) {
+  const std::pair<const char*, std::string> strings[] = {
+      {"OSC colour reply", "\x1b]11;rgb:0000/1111/2222\x1b\\"},
+      {"OSC 52 ended by BEL", "\x1b]52;c;MTIz\x07"},
+      {"DCS terminfo reply", "\x1bP1+r544e=787465726d\x1b\\"},
+      {"APC graphics reply", "\x1b_Gi=1;OK\x1b\\"},
+      {"PM", "\x1b^1;2\x1b\\"},
+      {"SOS",
+       "\x1bX12\x07"
+       "3\x1b\\"},
+      {"8-bit CSI in UTF-8",
+       "\xc2\x9b"
+       "31~"},
+      {"8-bit OSC and ST in UTF-8",
+       "\xc2\x9d"
+       "11;rgb:0000/1111/2222\xc2\x9c"},
+      {"8-bit DCS in UTF-8",
+       "\xc2\x90"
+       "1+r544e\x1b\\"},
+      {"CSI of 70 bytes", "\x1b[" + std::string(67, '1') + "~"},
+      {"OSC of 2000 bytes", "\x1b]52;c;" + std::string(1990, '1') + "\x07"},
+  };
+  TempFolder shop;
+  WriteSmallShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()));
+  ASSERT_TRUE(ToFinances(t));
+  t.Type("5");
+  for (const auto& [name, bytes] : strings) {
+    SCOPED_TRACE(name);
+    t.SendBytes(bytes);
+    ASSERT_TRUE(t.WaitForText(11, 35, Field("5")));
+    EXPECT_EQ(t.CursorColumn(), 36);
+  }
+  t.Type("00\r");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  t.Type("1\r");
+  ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
+  EXPECT_EQ(t.Bells(), 0);
 }
 
 TEST(ModernKeys, HomeOnTheTitleLeavesTheFinancesFieldEmpty) {

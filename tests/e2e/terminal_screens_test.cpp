@@ -135,9 +135,13 @@ TEST(FatalMessageOnTerminal, MissingCategoryFileNamedAsWritten) {
   TerminalSession session(SessionOptions().In(shop.Path()));
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
+  // The message stays; standard error follows it once the terminal is restored.
   EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
  1|Cannot Find lost.dat!
- 2|‸
+ 2|quorven: QUORVEN.CFG line 5: Cannot Find lost.dat!
+ 3|quorven: 'quorven --check' lists every problem
+ 4|‸
+ 5|
 )"));
 }
 

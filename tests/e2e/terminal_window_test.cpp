@@ -19,11 +19,6 @@ using terminal::SessionOptions;
 using terminal::TerminalSession;
 using testing::Look;
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The rows listed as empty, in the expected-screen form.
 std::string EmptyRows(int from, int to) {
   std::string rows;
@@ -35,7 +30,8 @@ TEST(SmallWindow, NoticeUntilLargeEnoughAndAResizeIsNoKey) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()).Size(24, 80));
-  const std::string notice = "QUORVEN needs a window of 80 x 25; this one is 80 x 24.";
+  // Most terminals open at 80 x 24: the notice names the way out.
+  const std::string notice = "QUORVEN needs a window of 80 x 25; this one is 80 x 24. Ctrl-C quits.";
   ASSERT_TRUE(session.WaitForText(1, 1, notice));
   // Nothing of the title squeezed in.
   EXPECT_TRUE(ScreenMatches(GridOf(session), " 1|" + notice + "\n" + EmptyRows(2, 24)));
@@ -67,12 +63,13 @@ TEST(SmallWindow, NarrowNoticeWrapsWithinTheWindow) {
   TempFolder shop;
   WriteSmallShop(shop);
   TerminalSession session(SessionOptions().In(shop.Path()).Size(10, 30));
-  ASSERT_TRUE(session.WaitFor([&] { return Trimmed(session.RowText(1)) != ""; }));
-  ASSERT_TRUE(session.WaitFor([&] {
-    std::string text;
-    for (int row = 1; row <= 10; ++row) text += Trimmed(session.RowText(row)) + " ";
-    return text.find("QUORVEN needs a window of 80 x 25; this one is 30 x 10.") != std::string::npos;
-  }));
+  // Word by word, never into the last column.
+  ASSERT_TRUE(session.WaitForText(3, 1, "Ctrl-C quits."));
+  EXPECT_TRUE(ScreenMatches(GridOf(session), R"(
+ 1|QUORVEN needs a window of 80
+ 2|x 25; this one is 30 x 10.
+ 3|Ctrl-C quits.
+)" + EmptyRows(4, 10)));
 }
 
 TEST(Signals, TerminalGivenBackWithStatus128PlusSignal) {

@@ -1,4 +1,4 @@
-// Purchase records: the search by item, the text form and the removal.
+// Purchase records: the search by item and the removal.
 #include "money/purchase_list.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +29,44 @@ TEST(PurchaseList, FindsOnlyTheRecordOfTheSameNameAndCategory) {
   EXPECT_EQ(FindPurchaseRecord(PurchaseList{}, "Rope", 1).Slot, 1u);
 }
 
-TEST(PurchaseList, RecordTextForm) {
-  EXPECT_EQ(MakePurchaseRecord(3, "Rope", 4), " 3.Rope* 4");
-  EXPECT_EQ(MakePurchaseRecord(5, "Rope", 4), " 5.Rope* 4");
-  EXPECT_EQ(MakePurchaseRecord(-2, "Pole ", 12), "-2.Pole * 12");
-  EXPECT_EQ(MakePurchaseRecord(2.5f, "Oil", 1), " 2.5.Oil* 1");
+TEST(PurchaseList, RemovalMovesTheLaterRecordsUpOneSlot) {
+  const std::vector<PurchaseRecord> four = {{1, "Rope", 1}, {2, "Oil", 2}, {3, "Torch", 1}, {4, "Sack", 3}};
+  struct Case {
+    std::vector<PurchaseRecord> records;
+    size_t slot;
+    std::vector<PurchaseRecord> left;
+  } cases[] = {
+      {{{1, "Rope", 1}}, 1, {}},
+      {four, 1, {{2, "Oil", 2}, {3, "Torch", 1}, {4, "Sack", 3}}},
+      {four, 3, {{1, "Rope", 1}, {2, "Oil", 2}, {4, "Sack", 3}}},
+      {four, 4, {{1, "Rope", 1}, {2, "Oil", 2}, {3, "Torch", 1}}},
+      {four, 5, four},  // no record in that slot: nothing moves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records.size()) + " records, slot " + std::to_string(c.slot));
+    PurchaseList list{c.records};
+    RemovePurchaseRecord(list, c.slot);
+    EXPECT_EQ(list.Records, c.left);
+  }
 }
 
+// Long lists, up to a full one: item k stands in slot k before the removed slot
+// and in slot k - 1 after it.
 TEST(PurchaseList, RemovalKeepsTheOthersInOrderAtEveryLength) {
-  for (size_t length : {size_t{1}, size_t{100}, size_t{101}, kPurchaseListCapacity}) {
+  for (size_t length : {size_t{100}, size_t{101}, kPurchaseListCapacity}) {
     for (size_t slot : {size_t{1}, length / 2 + 1, length}) {
       SCOPED_TRACE(std::to_string(length) + " records, slot " + std::to_string(slot));
       PurchaseList list;
-      for (size_t i = 1; i <= length; ++i) list.Records.push_back({1, "Item " + std::to_string(i), 1});
-      std::vector<PurchaseRecord> expected = list.Records;
-      expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(slot - 1));
+      for (size_t k = 1; k <= length; ++k) list.Records.push_back({1, "Item " + std::to_string(k), 1});
       RemovePurchaseRecord(list, slot);
-      EXPECT_EQ(list.Records, expected);
+      ASSERT_EQ(list.Records.size(), length - 1);
+      for (size_t k = 1; k < length; ++k) {
+        const std::string item = "Item " + std::to_string(k < slot ? k : k + 1);
+        if (list.Slot(k).Name != item) {
+          ADD_FAILURE() << "slot " << k << " holds " << list.Slot(k).Name << ", not " << item;
+          break;
+        }
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -149,6 +150,71 @@ const Case kCases[] = {
      "\xe2\x94"
      "5\xff",
      {kKeyOther, '5', kKeyOther}},
+    {"overlong, surrogate and beyond U+10FFFF: a key a byte",
+     "\xe0\x80\xaf\xed\xa0\x80\xf4\x90",
+     {kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther}},
+    // control strings, the terminal's replies: each one key with all it holds
+    {"OSC colour reply", "\x1b]11;rgb:0000/1111/2222\x1b\\", {kKeyOther}},
+    {"OSC 52 ended by BEL", "\x1b]52;c;MTIz\x07", {kKeyOther}},
+    {"OSC title in UTF-8, a 0x9C continuation byte in it", "\x1b]2;caf\xc3\xa9 \xe2\x9c\x9c\x07", {kKeyOther}},
+    {"DCS terminfo reply", "\x1bP1+r544e=787465726d\x1b\\", {kKeyOther}},
+    {"DCS ended by BEL", "\x1bP1$r0m\x07", {kKeyOther}},
+    {"APC graphics reply", "\x1b_Gi=1;OK\x1b\\", {kKeyOther}},
+    {"PM", "\x1b^privacy\x1b\\", {kKeyOther}},
+    {"SOS holds BEL",
+     "\x1bXa\x07"
+     "b\x1b\\",
+     {kKeyOther}},
+    {"an Esc that begins no ST ends the string", "\x1b]11;rgb:00\x1b[A", {kKeyOther, kKeyUp}},
+    {"Esc before a string", "\x1b\x1b]0;t\x07", {kKeyEscape, kKeyOther}},
+    {"long OSC", "\x1b]52;c;" + std::string(300, 'Q') + "\x1b\\", {kKeyOther}},
+    {"long CSI", "\x1b[" + std::string(70, '1') + "~", {kKeyOther}},
+    {"long CSI with intermediates", "\x1b[" + std::string(66, '2') + " q", {kKeyOther}},
+    {"long CSI ended by a byte outside the grammar", "\x1b[" + std::string(80, ';') + "\r", {kKeyOther, kKeyEnter}},
+    {"long SS3", "\x1bO" + std::string(64, '5') + "P", {kKeyOther}},
+    // 8-bit introducers as UTF-8 characters; CSI and SS3 keys are known in this form too
+    {"8-bit CSI",
+     "\xc2\x9b"
+     "31~",
+     {kKeyFunction}},
+    {"8-bit CSI Up",
+     "\xc2\x9b"
+     "A",
+     {kKeyUp}},
+    {"8-bit SS3", "\xc2\x8fP", {kKeyFunction}},
+    {"8-bit CSI unknown", "\xc2\x9b?1;2c", {kKeyOther}},
+    {"8-bit OSC and ST",
+     "\xc2\x9d"
+     "11;rgb:0000/1111/2222\xc2\x9c",
+     {kKeyOther}},
+    {"8-bit OSC, 7-bit ST",
+     "\xc2\x9d"
+     "0;t\x1b\\",
+     {kKeyOther}},
+    {"8-bit DCS",
+     "\xc2\x90"
+     "1+r544e\xc2\x9c",
+     {kKeyOther}},
+    {"8-bit APC", "\xc2\x9fGi=1;OK\xc2\x9c", {kKeyOther}},
+    {"8-bit PM",
+     "\xc2\x9e"
+     "a\x07",
+     {kKeyOther}},
+    {"8-bit SOS",
+     "\xc2\x98"
+     "a\x07"
+     "b\xc2\x9c",
+     {kKeyOther}},
+    {"8-bit paste markers",
+     "\xc2\x9b"
+     "200~5\xc2\x9b"
+     "201~",
+     {'5'}},
+    {"Esc before an 8-bit CSI",
+     "\x1b\xc2\x9b"
+     "A",
+     {kKeyEscape, kKeyUp}},
+    {"ST alone", "\xc2\x9c", {kKeyOther}},
 };
 
 TEST(KeyDecoder, EverySequenceIsOneKeyAndNoneLeaksItsTail) {
@@ -197,13 +263,66 @@ TEST(KeyDecoder, HeldBytesWaitForTheDelayFromTheLastByte) {
   EXPECT_FALSE(decoder.Next(kStart + milliseconds(300)));
 }
 
-TEST(KeyDecoder, AnEndlessSequenceIsCutAndHeldNoLonger) {
+// A sequence left open (an introducer with no end, its bytes following each
+// other within the delay) is one key at its time-out, counted from its first
+// byte; what comes from then on is decoded afresh.
+TEST(KeyDecoder, AnOpenSequenceEndsAtItsTimeOut) {
+  constexpr milliseconds kTimeOut = KeyDecoder::kSequenceTimeOut;
+  for (const std::string introducer : {"\x1b]", "\x1bP", "\x1bX", "\x1b[", "\xc2\x9d", "\xc2\x9b"}) {
+    SCOPED_TRACE(::testing::PrintToString(introducer));
+    KeyDecoder decoder;
+    decoder.Feed(introducer, kStart);
+    for (milliseconds at{10}; at < kTimeOut; at += milliseconds(10)) {
+      decoder.Feed(";", kStart + at);
+      EXPECT_FALSE(decoder.Next(kStart + at));
+      EXPECT_EQ(decoder.Deadline(), kStart + std::min(at + kDelay, kTimeOut));
+    }
+    EXPECT_EQ(Decode(decoder, {{"5\x07\r", kTimeOut}}), (Keys{kKeyOther, '5', 7, kKeyEnter}));
+  }
+}
+
+// The keys depend on when the bytes came, not on when they are asked for.
+TEST(KeyDecoder, TheTimeOutCountsFromTheFirstByteHoweverItIsRead) {
   KeyDecoder decoder;
-  std::string digits(200, '1');
-  Keys keys = Decode(decoder, {{"\x1b[" + digits, milliseconds(0)}});
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.front(), kKeyOther);
-  EXPECT_EQ(keys.size(), 1 + 202 - 64u);  // the rest beyond the cut is typed
+  decoder.Feed("z\x1b]", kStart);
+  for (milliseconds at{20}; at < milliseconds(200); at += milliseconds(20)) decoder.Feed(";", kStart + at);
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(190)), 'z');
+  EXPECT_EQ(decoder.Deadline(), kStart + KeyDecoder::kSequenceTimeOut);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(199)));
+  decoder.Feed("5", kStart + milliseconds(200));
+  decoder.Feed("\x1b]0;", kStart + milliseconds(230));
+  decoder.Feed("t\x07", kStart + milliseconds(240));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), kKeyOther);
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), '5');
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), kKeyOther);
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+TEST(KeyDecoder, AStrayIntroducerHoldsTheTypingAfterItForTheDelayOnly) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Decode(decoder, {{"\x1b]", milliseconds(0)}, {"500\r", milliseconds(30)}}),
+            (Keys{kKeyOther, '5', '0', '0', kKeyEnter}));
+}
+
+// Past the bytes held of one key, the rest of a long sequence is dropped as it
+// comes: one key still, with nothing held beyond its last byte.
+TEST(KeyDecoder, ALongSequenceIsOneKeyAndHeldNoFurther) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b]52;c;", kStart);
+  for (int piece = 1; piece <= 10; ++piece) {
+    decoder.Feed(std::string(1000, 'Q'), kStart + milliseconds(piece));
+    EXPECT_FALSE(decoder.Next(kStart + milliseconds(piece)));
+  }
+  decoder.Feed("\x1b", kStart + milliseconds(11));
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(11)));
+  decoder.Feed("\\z", kStart + milliseconds(12));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(12)), kKeyOther);
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(12)), 'z');
+  EXPECT_FALSE(decoder.Deadline());
+
+  // Endless and unterminated, it ends at the delay like any other.
+  Keys keys = Decode(decoder, {{"\x1b[" + std::string(5000, '1'), milliseconds(50)}});
+  EXPECT_EQ(keys, Keys{kKeyOther});
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -235,9 +354,23 @@ TEST(KeyDecoder, TheTerminalsOwnKeyStringsCount) {
   }
 }
 
+// Without UTF-8, 0x9B and 0x9C may be letters of the locale's own: no byte from
+// 0x80 up begins or ends a sequence.
 TEST(KeyDecoder, WithoutUtf8EveryHighByteIsAKey) {
-  KeyDecoder decoder({}, false);
-  EXPECT_EQ(Decode(decoder, {{"\xc3\xa9\x1b\xe9z", milliseconds(0)}}), (Keys{kKeyOther, kKeyOther, kKeyOther, 'z'}));
+  struct {
+    std::string Bytes;
+    Keys Expected;
+  } cases[] = {
+      {"\xc3\xa9\x1b\xe9z", {kKeyOther, kKeyOther, kKeyOther, 'z'}},
+      {"\xc2\x9b"
+       "A",
+       {kKeyOther, kKeyOther, 'A'}},
+      {"\x1b]0;\x9c\x07z", {kKeyOther, 'z'}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder({}, false);
+    EXPECT_EQ(Decode(decoder, {{c.Bytes, milliseconds(0)}}), c.Expected) << ::testing::PrintToString(c.Bytes);
+  }
 }
 
 }  // namespace

@@ -109,10 +109,12 @@ TEST_F(ListPurchasesTest, CategoryFillingTheFirstColumnGoesOnInTheSecond) {
                             kLooks));
 }
 
-TEST_F(ListPurchasesTest, FullSecondColumnWaitsAndGoesOnAtRowThreeWithoutTheTitle) {
-  Buy(33, 1);
-  const std::vector<Console>& screens = List(2);
-  EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), R"(
+// After the second column is full the list waits, blanks the page and goes on
+// at row 3 of column 1: with the same category's next item, without its title,
+// or with the next category's title on row 4.
+TEST_F(ListPurchasesTest, AFullPageWaitsAndTheNextPageGoesOn) {
+  // 32 items of Weapons fill both columns of the first page.
+  constexpr const char* kFullPage = R"(
  3|
  4|{f:Weapons}                                {a: 1  Item 16}
  5|                                       {a: 1  Item 17}
@@ -132,9 +134,13 @@ TEST_F(ListPurchasesTest, FullSecondColumnWaitsAndGoesOnAtRowThreeWithoutTheTitl
 19|{a: 1  Item 14}                            {a: 1  Item 31}
 20|{a: 1  Item 15}                            {a: 1  Item 32}
 21|
-)",
-                            kLooks));
-  EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), R"(
+)";
+  struct Case {
+    const char* what;
+    PurchaseRecord next;  // bought after the 32
+    const char* next_page;
+  } cases[] = {
+      {"the same category goes on", {1, "Item 33", 1}, R"(
  3|{a: 1  Item 33}
  4|
  5|
@@ -156,37 +162,8 @@ TEST_F(ListPurchasesTest, FullSecondColumnWaitsAndGoesOnAtRowThreeWithoutTheTitl
 21|
 22|{f:───────────────────────────────────────────────────────────────────────────────}
 23|                           {f:Press Any Key to Continue...}
-)",
-                            kLooks));
-}
-
-TEST_F(ListPurchasesTest, NewCategoryAfterAFullPageStartsTheNextPageWithItsTitle) {
-  Buy(32, 1);
-  Buy(1, 2, "Shield ");
-  const std::vector<Console>& screens = List(2);
-  EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), R"(
- 3|
- 4|{f:Weapons}                                {a: 1  Item 16}
- 5|                                       {a: 1  Item 17}
- 6|{a: 1  Item 1}                             {a: 1  Item 18}
- 7|{a: 1  Item 2}                             {a: 1  Item 19}
- 8|{a: 1  Item 3}                             {a: 1  Item 20}
- 9|{a: 1  Item 4}                             {a: 1  Item 21}
-10|{a: 1  Item 5}                             {a: 1  Item 22}
-11|{a: 1  Item 6}                             {a: 1  Item 23}
-12|{a: 1  Item 7}                             {a: 1  Item 24}
-13|{a: 1  Item 8}                             {a: 1  Item 25}
-14|{a: 1  Item 9}                             {a: 1  Item 26}
-15|{a: 1  Item 10}                            {a: 1  Item 27}
-16|{a: 1  Item 11}                            {a: 1  Item 28}
-17|{a: 1  Item 12}                            {a: 1  Item 29}
-18|{a: 1  Item 13}                            {a: 1  Item 30}
-19|{a: 1  Item 14}                            {a: 1  Item 31}
-20|{a: 1  Item 15}                            {a: 1  Item 32}
-21|
-)",
-                            kLooks));
-  EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), R"(
+)"},
+      {"a new category starts with its title", {1, "Shield 1", 2}, R"(
  3|
  4|{f:Armour}
  5|
@@ -206,8 +183,18 @@ TEST_F(ListPurchasesTest, NewCategoryAfterAFullPageStartsTheNextPageWithItsTitle
 19|
 20|
 21|
-)",
-                            kLooks));
+)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shop_.run.PurchaseList.Records.clear();
+    waits_.clear();
+    Buy(32, 1);
+    shop_.run.PurchaseList.Records.push_back(c.next);
+    const std::vector<Console>& screens = List(2);
+    EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), kFullPage, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), c.next_page, kLooks));
+  }
 }
 
 TEST_F(ListPurchasesTest, TitleNeverBelowRowNineteen) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/number_form.h"
 #include "support/console_grid.h"
 #include "support/session.h"
 #include "support/watching_host.h"
@@ -31,9 +30,16 @@ testing::ShopSpec Shop() {
   return shop;
 }
 
-// The printed report around its item lines, with the money line given.
-std::string Report(const std::string& items, const std::string& money) {
-  return "\r\nITEMS PURCHASED:\r\n\r\n" + items + "\r\n" + money + "\r\n";
+using Lines = std::vector<std::string>;
+
+// The printed report's lines around its categories, with the money lines given.
+Lines Report(const Lines& categories, const Lines& money) {
+  Lines report = {"", "ITEMS PURCHASED:", ""};
+  report.insert(report.end(), categories.begin(), categories.end());
+  report.push_back("");
+  report.insert(report.end(), money.begin(), money.end());
+  report.push_back("");
+  return report;
 }
 
 class ShowPurchasesTest : public ::testing::Test {
@@ -41,7 +47,7 @@ class ShowPurchasesTest : public ::testing::Test {
   ShowPurchasesTest() : shop_(Shop()) { shop_.run.Funds = 12.5f; }
 
   testing::Outcome Show(std::string_view keys) { return shop_.Drive(ShowPurchases, keys); }
-  const std::vector<std::string>& jobs() { return shop_.host.PrintJobs; }
+  const std::vector<Lines>& jobs() { return shop_.host.PrintJobs; }
 
   WatchedRun shop_;
 };
@@ -50,23 +56,21 @@ TEST_F(ShowPurchasesTest, RopeInToolsWithTheMoneyLeft) {
   shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
   ASSERT_EQ(Show("2\r").How, Stop::Returned);
   ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], Report("\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
-  EXPECT_FALSE(shop_.run.PrinterOutput);
-  EXPECT_TRUE(shop_.run.Printer.Job().empty());
+  EXPECT_EQ(jobs()[0], Report({"", "Tools", "", " 3  Rope"}, {"MONEY:  12.5 "}));
 }
 
 TEST_F(ShowPurchasesTest, MoneyInThePrintedNumberForm) {
   struct Case {
     float funds;
     const char* line;
-  } cases[] = {{12.3f, "MONEY:  12.30000019073486 \r\n"}, {0, "MONEY:  0 \r\n"}, {-3.5f, "MONEY: -3.5 \r\n"}};
+  } cases[] = {{12.3f, "MONEY:  12.30000019073486 "}, {0, "MONEY:  0 "}, {-3.5f, "MONEY: -3.5 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     shop_.run.Funds = c.funds;
     shop_.host.PrintJobs.clear();
     Show("2\r");
     ASSERT_EQ(jobs().size(), 1u);
-    EXPECT_EQ(jobs()[0], Report("", c.line));
+    EXPECT_EQ(jobs()[0], Report({}, {c.line}));
   }
 }
 
@@ -76,7 +80,16 @@ TEST_F(ShowPurchasesTest, CoinLinesWhenTheConverterWasUsed) {
   shop_.run.PurchaseList.Records = {{1, "Sword", 1}};
   Show("2\r");
   ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n 1  Sword\r\n", "  GOLD:  12 \r\nSILVER:  6 \r\nCOPPER:  8 \r\n"));
+  EXPECT_EQ(jobs()[0], Report({"", "Weapons", "", " 1  Sword"}, {"  GOLD:  12 ", "SILVER:  6 ", "COPPER:  8 "}));
+}
+
+TEST_F(ShowPurchasesTest, SecondEditionCoinLinesCountTenthsAndHundredths) {
+  shop_.run.Options.Coins = CoinEdition::Second;
+  shop_.run.ConverterUsed = true;
+  shop_.run.Funds = 12.34f;
+  Show("2\r");
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], Report({}, {"  GOLD:  12 ", "SILVER:  3 ", "COPPER:  4 "}));
 }
 
 TEST_F(ShowPurchasesTest, RecordsComeBackWhole) {
@@ -84,11 +97,9 @@ TEST_F(ShowPurchasesTest, RecordsComeBackWhole) {
       {2.5f, "Oil.lamp*2", 3}, {-3, "Pole", 1}, {1e-5f, "Dust", 3}, {1, "Rope", 2}, {4, "Nails", 3}};
   Show("2\r");
   ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n-3  Pole\r\n"
-                              "\r\nArmour\r\n\r\n 1  Rope\r\n"
-                              "\r\nTools\r\n\r\n 2.5  Oil.lamp*2\r\n" +
-                                  PrintedNumber(1e-5f) + " Dust\r\n 4  Nails\r\n",
-                              "MONEY:  12.5 \r\n"));
+  EXPECT_EQ(jobs()[0], Report({"", "Weapons", "", "-3  Pole", "", "Armour", "", " 1  Rope", "", "Tools", "",
+                               " 2.5  Oil.lamp*2", " 9.999999747378752E-06  Dust", " 4  Nails"},
+                              {"MONEY:  12.5 "}));
 }
 
 TEST_F(ShowPurchasesTest, EachReportIsOneJobOfItsOwn) {
@@ -166,15 +177,15 @@ TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
 }
 
-TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
+TEST_F(ShowPurchasesTest, ARefusalAsksAndHandsTheWholeJobOverAgain) {
   shop_.run.PurchaseList.Records = {{3, "Rope", 3}};
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut("Host is down"), PrintResult::TimeOut("Host is down")};
+  shop_.host.PrinterAnswers = {PrintResult::Refused("Host is down"), PrintResult::Refused("Host is down")};
   std::vector<Console> seen;
   shop_.host.BeforeKey = [&] { seen.push_back(shop_.run.Console); };
   ASSERT_EQ(Show("2\rxy").How, Stop::Returned);
   EXPECT_EQ(shop_.host.RefusedPrintJobs, 2);
   ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], Report("\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+  EXPECT_EQ(jobs()[0], Report({"", "Tools", "", " 3  Rope"}, {"MONEY:  12.5 "}));
   EXPECT_EQ(shop_.host.Bells, 2);
   // The message, at the key that answers it.
   EXPECT_TRUE(ScreenMatches(GridOf(seen.back()), R"(
@@ -184,37 +195,32 @@ TEST_F(ShowPurchasesTest, PrinterTimeOutAsksAndHandsTheWholeJobOverAgain) {
  4|Host is down
 )"));
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
-  EXPECT_TRUE(shop_.run.Printer.Job().empty());
 }
 
 TEST_F(ShowPurchasesTest, EscAtThePrinterMessageGivesUpAndKeepsThePurchases) {
   const std::vector<PurchaseRecord> bought = {{3, "Rope", 3}, {1, "Sword", 1}};
   shop_.run.PurchaseList.Records = bought;
-  shop_.host.PrinterAnswers = {PrintResult::TimeOut("No default destination.")};
+  shop_.host.PrinterAnswers = {PrintResult::Refused("No default destination.")};
   ASSERT_EQ(Show("2\r\x1b").How, Stop::Returned);
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(shop_.host.RefusedPrintJobs, 1);
   EXPECT_EQ(shop_.run.PurchaseList.Records, bought);
   EXPECT_EQ(shop_.run.Funds, 12.5f);
-  EXPECT_FALSE(shop_.run.PrinterOutput);
-  EXPECT_TRUE(shop_.run.Printer.Job().empty());
 
   // The next report prints whole, with nothing left over from the one given up.
   Show("2\r");
   ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], Report("\r\nWeapons\r\n\r\n 1  Sword\r\n\r\nTools\r\n\r\n 3  Rope\r\n", "MONEY:  12.5 \r\n"));
+  EXPECT_EQ(jobs()[0], Report({"", "Weapons", "", " 1  Sword", "", "Tools", "", " 3  Rope"}, {"MONEY:  12.5 "}));
 }
 
 TEST(PrintCoinBreakdown, ThreeLinesWithLabelsOfEight) {
-  testing::Session s;
-  s.run.Funds = 12.34f;
-  PrintCoinBreakdown(s.run);
-  EXPECT_EQ(s.run.Printer.Job(), "  GOLD:  12 \r\nSILVER:  6 \r\nCOPPER:  8 \r\n");
+  Printer printer;
+  PrintCoinBreakdown(12.34f, CoinEdition::First, printer);
+  EXPECT_EQ(printer.Lines(), (Lines{"  GOLD:  12 ", "SILVER:  6 ", "COPPER:  8 "}));
 
-  testing::Session negative;
-  negative.run.Funds = -0.5f;
-  PrintCoinBreakdown(negative.run);
-  EXPECT_EQ(negative.run.Printer.Job(), "  GOLD: -1 \r\nSILVER:  10 \r\nCOPPER:  0 \r\n");
+  Printer negative;
+  PrintCoinBreakdown(-0.5f, CoinEdition::First, negative);
+  EXPECT_EQ(negative.Lines(), (Lines{"  GOLD: -1 ", "SILVER:  10 ", "COPPER:  0 "}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The failure handler: which failures end the run, which are tried again.
+// The failure handler: every failure that reaches it ends the run with its message.
 #include "run/failure_handler.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "support/console_grid.h"
 #include "support/fake_host.h"
 #include "support/screen_check.h"
 
@@ -15,10 +13,8 @@ namespace quorven {
 namespace {
 
 using testing::FakeHost;
-using testing::GridOf;
 using testing::HasText;
 using testing::RowIs;
-using testing::ScreenMatches;
 
 int EndStatus(quorven::Run& run, const Failure& failure) {
   try {
@@ -84,85 +80,6 @@ TEST(FailureHandler, PermanentFailuresEndWithOneLineNamingFileAndReason) {
   EXPECT_TRUE(RowIs(run.Console, 1, "TOOLS.DAT: permission denied"));
   EXPECT_EQ(EndStatus(run, Failure(FailureKind::CatalogueFormat, "QUORVEN.CFG", "more than 50 categories", 54)), 1);
   EXPECT_TRUE(RowIs(run.Console, 1, "QUORVEN.CFG line 54: more than 50 categories"));
-}
-
-// Hands "job" over under the handler, as the printed report does.
-void PrintUnderHandler(quorven::Run& run, int& attempts) {
-  Attempt(run, [&] {
-    ++attempts;
-    const PrintResult result = run.Host.SubmitPrintJob("job");
-    if (!result.Taken) throw Failure(FailureKind::PrinterTimeOut, "", result.Reason);
-  });
-}
-
-TEST(FailureHandler, PrinterTimeOutAsksToCheckThePrinterThenTriesAgain) {
-  FakeHost host;
-  quorven::Run run(host);
-  host.PrinterAnswers = {PrintResult::TimeOut("No default destination."),
-                         PrintResult::TimeOut("The printer or class does not exist.")};
-  std::vector<Console> seen;
-  host.BeforeKey = [&] { seen.push_back(run.Console); };
-  host.Type("xy");
-  int attempts = 0;
-  PrintUnderHandler(run, attempts);
-  EXPECT_EQ(attempts, 3);
-  EXPECT_EQ(host.PrintJobs.size(), 1u);
-  EXPECT_EQ(host.Bells, 2);
-  // Each message gives the reason of its own attempt, on the row below the others.
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_TRUE(ScreenMatches(GridOf(seen[0]), R"(
- 1|Please Check Printer
- 2|Press any key to Continue.
- 3|(Esc gives up printing; your purchases are kept.)
- 4|No default destination.
- 5|‸
-)"));
-  EXPECT_TRUE(RowIs(seen[1], 4, "The printer or class does not exist."));
-}
-
-TEST(FailureHandler, TheReasonIsShownAsGlyphsAndCutToTheRow) {
-  struct Case {
-    const char* what;
-    std::string reason;
-    std::string row4;  // UTF-8, as the screen shows it
-    int cursor_row;
-  } cases[] = {
-      // Control characters show as their pictures; letters code page 437 has
-      // keep their accents, others become '?'; a stray byte is '?' too.
-      {"controls and foreign letters",
-       "Drucker \xe2\x80\x9e"
-       "A\xe2\x80\x9c: \x1b[2J\tnicht bereit \xc3\xa4\xff",
-       "Drucker ?A?: ←[2J○nicht bereit ä?", 5},
-      {"80 characters fill the row", std::string(80, 'r'), std::string(80, 'r'), 5},
-      {"longer ones are cut", std::string(79, 'r') + "\xc3\xa9" + "tail", std::string(79, 'r') + "é", 5},
-      {"no reason, no row", "", "", 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    FakeHost host;
-    quorven::Run run(host);
-    host.PrinterAnswers = {PrintResult::TimeOut(c.reason)};
-    std::vector<Console> seen;
-    host.BeforeKey = [&] { seen.push_back(run.Console); };
-    host.Type(" ");
-    int attempts = 0;
-    PrintUnderHandler(run, attempts);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(ScreenMatches(GridOf(seen[0]), " 4|" + c.row4 + "\n 5|\n"));
-    EXPECT_EQ(seen[0].CursorRow(), c.cursor_row);
-    EXPECT_EQ(seen[0].CursorColumn(), 1);
-  }
-}
-
-TEST(FailureHandler, EscAtThePrinterMessageGivesUp) {
-  FakeHost host;
-  quorven::Run run(host);
-  host.PrinterAnswers = {PrintResult::TimeOut("Host is down")};
-  host.Press(kKeyEscape);
-  int attempts = 0;
-  EXPECT_THROW(PrintUnderHandler(run, attempts), PrintingAbandoned);
-  EXPECT_EQ(attempts, 1);
-  EXPECT_TRUE(host.PrintJobs.empty());
 }
 
 }  // namespace

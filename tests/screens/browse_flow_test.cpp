@@ -60,14 +60,12 @@ TEST(BrowseFlow, AWalkThroughTheShopAndBack) {
         EXPECT_TRUE(HasText(screen, 1, 8, "Provisions", 11, 0));
         EXPECT_TRUE(HasText(screen, 1, 47, "1.000     ", 11, 0));
         EXPECT_TRUE(HasText(screen, 4, 5, " 2 - Wine                    1", -1, 0));
-        EXPECT_FALSE(s.run.MainMenuActive);
         ++seen;
         break;
       case 4:  // back on the main menu, drawn afresh, "R" done with nothing shown
         EXPECT_TRUE(HasText(screen, 1, 36, "MAIN MENU"));
         EXPECT_TRUE(HasText(screen, 3, 1, std::string(80, ' ').replace(9, 9, " 1 - Arms")));
         EXPECT_TRUE(HasText(screen, 23, 1, std::string(15, ' ')));
-        EXPECT_TRUE(s.run.MainMenuActive);
         ++seen;
         break;
     }

@@ -7,12 +7,14 @@
 
 #include "frame/run_program.h"
 #include "support/console_grid.h"
+#include "support/screen_check.h"
 #include "support/session.h"
 
 namespace quorven {
 namespace {
 
 using testing::GridOf;
+using testing::HasText;
 using testing::Look;
 using testing::NumberedItems;
 using testing::ScreenMatches;
@@ -46,6 +48,16 @@ struct OnCategory : Session {
 
 std::string Name(int k) { return "Item " + std::to_string(k); }
 
+// The screen's prompt takes the last item's number, which opens the purchase
+// dialog, and refuses the one after it with the bell; draws the screen afresh.
+void ExpectLastItem(Session& s, int count) {
+  const int bells = s.host.Bells;
+  const std::string keys = std::to_string(count + 1) + "\r" + std::to_string(count) + "\r";
+  EXPECT_EQ(s.Drive(ShowCategoryScreen, keys).How, Stop::OutOfKeys) << count;
+  EXPECT_EQ(s.host.Bells, bells + 1) << count;
+  EXPECT_TRUE(HasText(s.Screen(), 23, 32, "  NUMBER WANTED:")) << count;
+}
+
 TEST(ShowCategoryScreen, HeaderMoneyRulesAndBar) {
   OnCategory s(Shop(NumberedItems(3)));
   s.run.Funds = 1234.5f;
@@ -78,7 +90,7 @@ TEST(ShowCategoryScreen, HeaderMoneyRulesAndBar) {
 25|{b: <Q>uit Program  <D>isplay Purchases  <R>eturn Item  <ENTER> Previous Menu     }
 )",
                             kLooks));
-  EXPECT_EQ(s.run.SelectionLimit, 3);
+  ExpectLastItem(s, 3);
 }
 
 TEST(ShowCategoryScreen, ItemsInTwoColumnsWithAlignedHyphens) {
@@ -98,86 +110,34 @@ TEST(ShowCategoryScreen, ItemsInTwoColumnsWithAlignedHyphens) {
 11|    {f: 9 - }{a:Item 9                  }{f:9}
 12|
 )"},
+                 // Item 10 steps one column left, so that the hyphens stay in line.
                  Case{10, R"(
- 3|    {f: 1 - }{a:Item 1                  }{f:1}
- 4|    {f: 2 - }{a:Item 2                  }{f:2}
- 5|    {f: 3 - }{a:Item 3                  }{f:3}
- 6|    {f: 4 - }{a:Item 4                  }{f:4}
- 7|    {f: 5 - }{a:Item 5                  }{f:5}
- 8|    {f: 6 - }{a:Item 6                  }{f:6}
- 9|    {f: 7 - }{a:Item 7                  }{f:7}
-10|    {f: 8 - }{a:Item 8                  }{f:8}
 11|    {f: 9 - }{a:Item 9                  }{f:9}
 12|   {f: 10 - }{a:Item 10                 }{f:10}
 13|
 )"},
+                 // 19 items fill the first column and leave the second empty.
                  Case{19, R"(
  3|    {f: 1 - }{a:Item 1                  }{f:1}
- 4|    {f: 2 - }{a:Item 2                  }{f:2}
- 5|    {f: 3 - }{a:Item 3                  }{f:3}
- 6|    {f: 4 - }{a:Item 4                  }{f:4}
- 7|    {f: 5 - }{a:Item 5                  }{f:5}
- 8|    {f: 6 - }{a:Item 6                  }{f:6}
- 9|    {f: 7 - }{a:Item 7                  }{f:7}
-10|    {f: 8 - }{a:Item 8                  }{f:8}
-11|    {f: 9 - }{a:Item 9                  }{f:9}
 12|   {f: 10 - }{a:Item 10                 }{f:10}
-13|   {f: 11 - }{a:Item 11                 }{f:11}
-14|   {f: 12 - }{a:Item 12                 }{f:12}
-15|   {f: 13 - }{a:Item 13                 }{f:13}
-16|   {f: 14 - }{a:Item 14                 }{f:14}
-17|   {f: 15 - }{a:Item 15                 }{f:15}
-18|   {f: 16 - }{a:Item 16                 }{f:16}
-19|   {f: 17 - }{a:Item 17                 }{f:17}
-20|   {f: 18 - }{a:Item 18                 }{f:18}
 21|   {f: 19 - }{a:Item 19                 }{f:19}
 )"},
+                 // Item 20 opens the second column at row 3.
                  Case{20, R"(
  3|    {f: 1 - }{a:Item 1                  }{f:1}     {f: 20 - }{a:Item 20                 }{f:20}
  4|    {f: 2 - }{a:Item 2                  }{f:2}
- 5|    {f: 3 - }{a:Item 3                  }{f:3}
- 6|    {f: 4 - }{a:Item 4                  }{f:4}
- 7|    {f: 5 - }{a:Item 5                  }{f:5}
- 8|    {f: 6 - }{a:Item 6                  }{f:6}
- 9|    {f: 7 - }{a:Item 7                  }{f:7}
-10|    {f: 8 - }{a:Item 8                  }{f:8}
-11|    {f: 9 - }{a:Item 9                  }{f:9}
-12|   {f: 10 - }{a:Item 10                 }{f:10}
-13|   {f: 11 - }{a:Item 11                 }{f:11}
-14|   {f: 12 - }{a:Item 12                 }{f:12}
-15|   {f: 13 - }{a:Item 13                 }{f:13}
-16|   {f: 14 - }{a:Item 14                 }{f:14}
-17|   {f: 15 - }{a:Item 15                 }{f:15}
-18|   {f: 16 - }{a:Item 16                 }{f:16}
-19|   {f: 17 - }{a:Item 17                 }{f:17}
-20|   {f: 18 - }{a:Item 18                 }{f:18}
 21|   {f: 19 - }{a:Item 19                 }{f:19}
 )"},
+                 // 38 items fill both columns.
                  Case{38, R"(
  3|    {f: 1 - }{a:Item 1                  }{f:1}     {f: 20 - }{a:Item 20                 }{f:20}
- 4|    {f: 2 - }{a:Item 2                  }{f:2}     {f: 21 - }{a:Item 21                 }{f:21}
- 5|    {f: 3 - }{a:Item 3                  }{f:3}     {f: 22 - }{a:Item 22                 }{f:22}
- 6|    {f: 4 - }{a:Item 4                  }{f:4}     {f: 23 - }{a:Item 23                 }{f:23}
- 7|    {f: 5 - }{a:Item 5                  }{f:5}     {f: 24 - }{a:Item 24                 }{f:24}
- 8|    {f: 6 - }{a:Item 6                  }{f:6}     {f: 25 - }{a:Item 25                 }{f:25}
- 9|    {f: 7 - }{a:Item 7                  }{f:7}     {f: 26 - }{a:Item 26                 }{f:26}
-10|    {f: 8 - }{a:Item 8                  }{f:8}     {f: 27 - }{a:Item 27                 }{f:27}
-11|    {f: 9 - }{a:Item 9                  }{f:9}     {f: 28 - }{a:Item 28                 }{f:28}
 12|   {f: 10 - }{a:Item 10                 }{f:10}    {f: 29 - }{a:Item 29                 }{f:29}
-13|   {f: 11 - }{a:Item 11                 }{f:11}    {f: 30 - }{a:Item 30                 }{f:30}
-14|   {f: 12 - }{a:Item 12                 }{f:12}    {f: 31 - }{a:Item 31                 }{f:31}
-15|   {f: 13 - }{a:Item 13                 }{f:13}    {f: 32 - }{a:Item 32                 }{f:32}
-16|   {f: 14 - }{a:Item 14                 }{f:14}    {f: 33 - }{a:Item 33                 }{f:33}
-17|   {f: 15 - }{a:Item 15                 }{f:15}    {f: 34 - }{a:Item 34                 }{f:34}
-18|   {f: 16 - }{a:Item 16                 }{f:16}    {f: 35 - }{a:Item 35                 }{f:35}
-19|   {f: 17 - }{a:Item 17                 }{f:17}    {f: 36 - }{a:Item 36                 }{f:36}
-20|   {f: 18 - }{a:Item 18                 }{f:18}    {f: 37 - }{a:Item 37                 }{f:37}
 21|   {f: 19 - }{a:Item 19                 }{f:19}    {f: 38 - }{a:Item 38                 }{f:38}
 )"}}) {
     OnCategory s(Shop(NumberedItems(c.Count)));
     s.Drive(ShowCategoryScreen, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
-    EXPECT_EQ(s.run.SelectionLimit, c.Count);
+    ExpectLastItem(s, c.Count);
     EXPECT_EQ(s.run.ScreenItemNames[c.Count], Name(c.Count));
     EXPECT_EQ(s.run.ScreenItemPrices[c.Count], std::to_string(c.Count));
   }
@@ -236,14 +196,13 @@ TEST(ShowCategoryScreen, MoreThanThirtyEightItemsTakeThreeColumns) {
     OnCategory s(Shop(items));
     s.Drive(ShowCategoryScreen, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
-    EXPECT_EQ(s.run.SelectionLimit, c.Count);
+    ExpectLastItem(s, c.Count);
   }
 }
 
 TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
   OnCategory s(Shop({"Axe=5", "Bow=30", "", "Club=1"}));
   EXPECT_EQ(s.Drive(ShowCategoryScreen, "3\r").How, Stop::OutOfKeys);
-  EXPECT_EQ(s.run.SelectionLimit, 2);
   EXPECT_EQ(s.host.Bells, 1);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|    {f: 1 - }{a:Axe                     }{f:5}
@@ -252,11 +211,11 @@ TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
  6|
 )",
                             kLooks));
+  ExpectLastItem(s, 2);
 
   OnCategory none(Shop({"", "Club=1"}));
   EXPECT_EQ(none.Drive(ShowCategoryScreen, "1\r\r").How, Stop::Returned);
   EXPECT_EQ(none.host.Bells, 1);
-  EXPECT_EQ(none.run.SelectionLimit, 0);
   EXPECT_TRUE(ScreenMatches(GridOf(none.Screen()), R"(
  3|
  4|
@@ -327,10 +286,11 @@ TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
 24|#
 )",
                             kLooks));
-  EXPECT_EQ(s.run.SelectionValue, 3);  // item 3 was the one asked about
 
+  // 2.6 names item 3, the one bought.
   OnCategory bought(Shop(NumberedItems(3)));
-  EXPECT_EQ(bought.Drive(ShowCategoryScreen, "3\r2\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(bought.Drive(ShowCategoryScreen, "2.6\r2\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(bought.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{2, "Item 3", 2}}));
   EXPECT_EQ(bought.run.Funds, 94);
   EXPECT_TRUE(ScreenMatches(GridOf(bought.Screen()), R"(
  1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a: 94.000     }
@@ -359,7 +319,6 @@ TEST(BrowseCategory, DisplayShowsThePurchasesThenTheScreenAfresh) {
 12|
 )",
                             kLooks));
-  EXPECT_FALSE(s.run.DisplayRequested);
   EXPECT_EQ(s.host.Bells, 0);
 }
 

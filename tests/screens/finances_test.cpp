@@ -188,6 +188,30 @@ TEST(RunCoinConverter, FoldsTheCoinsInTheirOrderInExtendedPrecision) {
   }
 }
 
+// Platinum 5, gold 1, electrum 1/2 in both editions; silver 1/20 and copper
+// 1/200 in the first, 1/10 and 1/100 in the second.
+TEST(RunCoinConverter, CountsSilverAndCopperByTheEdition) {
+  struct Case {
+    std::initializer_list<const char*> Counts;
+    float First, Second;
+  };
+  for (const Case& c : {
+           Case{{"0", "3", "1", "5", "25"}, 3.875f, 4.25f},
+           Case{{"", "", "", "100", ""}, 5.0f, 10.0f},
+           Case{{"", "", "", "", "1000"}, 5.0f, 10.0f},
+           Case{{"2", "", "", "3", ""}, 10.15f, 10.3f},
+           Case{{"1", "2", "3", "4", "5"}, 8.72499943f, 8.95f},
+       }) {
+    for (CoinEdition edition : {CoinEdition::First, CoinEdition::Second}) {
+      Session s(Colours());
+      s.run.Options.Coins = edition;
+      EXPECT_EQ(s.Drive(EnterFinances, Counts(c.Counts)).How, Stop::Returned);
+      EXPECT_EQ(s.run.Funds, edition == CoinEdition::First ? c.First : c.Second);
+      EXPECT_TRUE(s.run.ConverterUsed);
+    }
+  }
+}
+
 TEST(RunCoinConverter, EachPromptCoversTheOneBeforeAndItsCount) {
   // Row 15 as each coin is asked for, the cursor where its count goes.
   const char* const prompts[] = {R"(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/run_program.h"
 #include "support/console_grid.h"
@@ -32,6 +33,16 @@ ShopSpec Shop(int categories) {
   shop.ForeColor = kFore;
   shop.AccentColor = kAccent;
   return shop;
+}
+
+// The menu's prompt takes the last entry's number and refuses the one after it
+// with the bell; drives the menu afresh.
+void ExpectLastEntry(Session& s, int count) {
+  const int bells = s.host.Bells;
+  const std::string keys = std::to_string(count + 1) + "\r" + std::to_string(count) + "\r";
+  EXPECT_EQ(s.Drive(ShowMainMenu, keys).How, Stop::Returned) << count;
+  EXPECT_EQ(s.run.CurrentCategory, count) << count;
+  EXPECT_EQ(s.host.Bells, bells + 1) << count;
 }
 
 TEST(ShowMainMenu, HeaderRulesAndBar) {
@@ -65,8 +76,7 @@ TEST(ShowMainMenu, HeaderRulesAndBar) {
 25|{b: <Q>uit Program  <D>isplay/Print Purchases                                     }
 )",
                             kLooks));
-  EXPECT_EQ(s.run.SelectionLimit, 1);
-  EXPECT_TRUE(s.run.MainMenuActive);
+  ExpectLastEntry(s, 1);
 }
 
 TEST(ShowMainMenu, UpToTwentyCategoriesStandOnEverySecondRow) {
@@ -94,7 +104,7 @@ TEST(ShowMainMenu, UpToTwentyCategoriesStandOnEverySecondRow) {
 21|         {f: 10 - }{a:Category 10}             {f: 20 - }{a:Category 20}
 )",
                             kLooks));
-  EXPECT_EQ(s.run.SelectionLimit, 20);
+  ExpectLastEntry(s, 20);
 }
 
 TEST(ShowMainMenu, FromTwentyOneCategoriesEveryRowIsUsed) {
@@ -147,7 +157,7 @@ TEST(ShowMainMenu, FromTwentyOneCategoriesEveryRowIsUsed) {
     Session s(Shop(c.Count));
     s.Drive(ShowMainMenu, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
-    EXPECT_EQ(s.run.SelectionLimit, c.Count);
+    ExpectLastEntry(s, c.Count);
   }
 }
 
@@ -205,7 +215,7 @@ TEST(ShowMainMenu, MoreThanThirtyEightCategoriesTakeThreeColumns) {
     Session s(shop);
     s.Drive(ShowMainMenu, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
-    EXPECT_EQ(s.run.SelectionLimit, c.Count);
+    ExpectLastEntry(s, c.Count);
   }
   Session s(Shop(50));
   EXPECT_EQ(s.Drive(ShowMainMenu, "50\r").How, Stop::Returned);
@@ -218,7 +228,7 @@ TEST(ShowMainMenu, AnEmptyTitleEndsTheList) {
   Session s(shop);
   EXPECT_EQ(s.Drive(ShowMainMenu, "3\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 1);
-  EXPECT_EQ(s.run.SelectionLimit, 2);
+  ExpectLastEntry(s, 2);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|         {f: 1 - }{a:Category 1}
  4|
@@ -258,21 +268,24 @@ TEST(ShowMainMenu, ANumberChoosesTheCategory) {
     EXPECT_EQ(s.Drive(ShowMainMenu, c.Keys).How, Stop::Returned) << c.Keys;
     EXPECT_EQ(s.run.CurrentCategory, c.Category) << c.Keys;
     EXPECT_EQ(s.host.Bells, c.Bells) << c.Keys;
-    EXPECT_FALSE(s.run.MainMenuActive) << c.Keys;
   }
 }
 
 TEST(ShowMainMenu, ReturnDoesNothingThere) {
-  for (const char* keys : {"R\r", "r\r"}) {
+  for (const char* answer : {"R", "r"}) {
     Session s(Shop(3));
-    EXPECT_EQ(s.Drive(ShowMainMenu, keys).How, Stop::OutOfKeys);
-    EXPECT_EQ(s.host.Bells, 0);
-    EXPECT_TRUE(s.run.MainMenuActive);
-    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
+    std::vector<Console> seen;
+    s.host.BeforeKey = [&] { seen.push_back(s.run.Console); };
+    // The answer after "R" is the menu's own: no return dialog asks for an item.
+    EXPECT_EQ(s.Drive(ShowMainMenu, std::string(answer) + "\r2\r").How, Stop::Returned) << answer;
+    EXPECT_EQ(s.run.CurrentCategory, 2) << answer;
+    EXPECT_EQ(s.host.Bells, 0) << answer;
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(ScreenMatches(GridOf(seen[2]), R"(
 23|                               {f:INPUT SELECTION:} ‸{a:   }
 )",
                               kLooks))
-        << keys;
+        << answer;
   }
 }
 
@@ -313,7 +326,6 @@ TEST(ChooseCategory, DisplayAndEnterOfferTheReportThenTheMenuAfresh) {
 )",
                               kLooks))
         << answer;
-    EXPECT_TRUE(again.run.MainMenuActive);
     EXPECT_EQ(again.host.Bells, 0);
   }
 }
@@ -322,7 +334,6 @@ TEST(ShowMainMenu, WithNoCategoriesEveryNumberIsRefused) {
   Session s(Shop(0));
   EXPECT_EQ(s.Drive(ShowMainMenu, "1\r0\rr\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 2);
-  EXPECT_EQ(s.run.SelectionLimit, 0);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|
  4|

@@ -24,22 +24,28 @@ constexpr int kAccent = 13;
 
 const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
-// The prompt as the screens ask it, with the return dialog behind "R".
-void ReadAnswer(Run& run) { ReadSelection(run, ReturnItem); }
+// A prompt with the given limit, as the category screen asks it (the return
+// dialog behind "R") unless told otherwise, that keeps the answer it hands back.
+struct Prompt : Session {
+  explicit Prompt(int selection_limit, ReturnDialog return_dialog = ReturnItem)
+      : limit(selection_limit), dialog(return_dialog) {
+    run.Catalogue.ForeColor = kFore;
+    run.Catalogue.AccentColor = kAccent;
+  }
+  testing::Outcome Answer(std::string_view keys) {
+    return Drive([this](Run& r) { answer = ReadSelection(r, limit, dialog); }, keys);
+  }
 
-Session& Prompt(Session& s, float limit) {
-  s.run.Catalogue.ForeColor = kFore;
-  s.run.Catalogue.AccentColor = kAccent;
-  s.run.SelectionLimit = limit;
-  return s;
-}
+  int limit;
+  ReturnDialog dialog;
+  Selection answer{-1, false};  // none yet
+};
 
 TEST(ReadSelection, RefusedAnswersRingTheBellAndAreReadAgain) {
   for (const char* answer : {"0", "X", "Dd", "quit", "-1", "d ", "q ", "r ", "6", "5.5", "5.4", "5.01", "0.4", "0.5",
                              "-0.4", "00", "1e39", "\"1\"", "&H6"}) {
-    Session s;
-    Prompt(s, 5);
-    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::OutOfKeys) << answer;
+    Prompt s(5);
+    EXPECT_EQ(s.Answer(std::string(answer) + "\r").How, Stop::OutOfKeys) << answer;
     EXPECT_EQ(s.host.Bells, 1) << answer;
     EXPECT_EQ(s.Screen().CursorRow(), 23) << answer;
     EXPECT_EQ(s.Screen().CursorColumn(), 49) << answer;
@@ -54,31 +60,27 @@ TEST(ReadSelection, NumbersAreTakenByTheirLeadingNumberMadeWhole) {
   for (Case c : {Case{"1", 1}, Case{"5", 5}, Case{"3x", 3}, Case{"3 ", 3}, Case{"3,9", 3}, Case{"  4", 4},
                  Case{"2.6", 3}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"0.6", 1}, Case{"4.5", 4}, Case{"4.6", 5},
                  Case{"&H5", 5}, Case{"1e0", 1}, Case{"", 0}}) {
-    Session s;
-    Prompt(s, 5);
-    s.run.DisplayRequested = true;  // from an earlier answer
-    EXPECT_EQ(s.Drive(ReadAnswer, std::string(c.Answer) + "\r").How, Stop::Returned) << c.Answer;
-    EXPECT_EQ(s.run.SelectionValue, c.Value) << c.Answer;
-    EXPECT_FALSE(s.run.DisplayRequested) << c.Answer;
+    Prompt s(5);
+    EXPECT_EQ(s.Answer(std::string(c.Answer) + "\r").How, Stop::Returned) << c.Answer;
+    EXPECT_EQ(s.answer.SelectionValue, c.Value) << c.Answer;
+    EXPECT_FALSE(s.answer.DisplayRequested) << c.Answer;
     EXPECT_EQ(s.host.Bells, 0) << c.Answer;
   }
 }
 
 TEST(ReadSelection, DisplayIsHandedBackFlagged) {
   for (const char* answer : {"D", "d", " d", "d,x"}) {
-    Session s;
-    Prompt(s, 5);
-    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::Returned) << answer;
-    EXPECT_TRUE(s.run.DisplayRequested) << answer;
-    EXPECT_EQ(s.run.SelectionValue, 0) << answer;
+    Prompt s(5);
+    EXPECT_EQ(s.Answer(std::string(answer) + "\r").How, Stop::Returned) << answer;
+    EXPECT_TRUE(s.answer.DisplayRequested) << answer;
+    EXPECT_EQ(s.answer.SelectionValue, 0) << answer;
   }
 }
 
 TEST(ReadSelection, QuitShowsTheFarewellAndEndsTheRun) {
   for (const char* answer : {"Q", "q", " q"}) {
-    Session s;
-    Prompt(s, 5);
-    testing::Outcome end = s.Drive(ReadAnswer, std::string(answer) + "\r");
+    Prompt s(5);
+    testing::Outcome end = s.Answer(std::string(answer) + "\r");
     EXPECT_EQ(end.How, Stop::Ended) << answer;
     EXPECT_EQ(end.ExitStatus, 0);
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), " 3|Thank You for Using QUORVEN!")) << answer;
@@ -87,22 +89,45 @@ TEST(ReadSelection, QuitShowsTheFarewellAndEndsTheRun) {
 
 TEST(ReadSelection, WithNoEntriesOnlyTheLettersAndEnterPass) {
   for (const char* answer : {"1", "0.6"}) {
-    Session s;
-    Prompt(s, 0);
-    EXPECT_EQ(s.Drive(ReadAnswer, std::string(answer) + "\r").How, Stop::OutOfKeys);
+    Prompt s(0);
+    EXPECT_EQ(s.Answer(std::string(answer) + "\r").How, Stop::OutOfKeys);
     EXPECT_EQ(s.host.Bells, 1);
   }
-  Session s;
-  Prompt(s, 0);
-  EXPECT_EQ(s.Drive(ReadAnswer, "0.4\r\r").How, Stop::Returned);
+  Prompt s(0);
+  EXPECT_EQ(s.Answer("0.4\r\r").How, Stop::Returned);
   EXPECT_EQ(s.host.Bells, 1);
-  EXPECT_EQ(s.run.SelectionValue, 0);
+  EXPECT_EQ(s.answer.SelectionValue, 0);
+  EXPECT_FALSE(s.answer.DisplayRequested);
+}
+
+TEST(ReadSelection, ReturnOpensTheDialogOnlyWhereOneIsGiven) {
+  for (const char* answer : {"R", "r"}) {
+    SCOPED_TRACE(answer);
+    // With the return dialog: it asks for its item, and "D" there ends it.
+    Prompt with(5);
+    EXPECT_EQ(with.Answer(std::string(answer) + "\rd\r3\r").How, Stop::Returned);
+    EXPECT_EQ(with.answer.SelectionValue, 3);
+    EXPECT_EQ(with.host.Bells, 0);
+    EXPECT_TRUE(ScreenMatches(GridOf(with.Screen()), R"(
+23|{f:               }                {f:INPUT SELECTION:} {a:   }
+)",
+                              kLooks));
+
+    // Without one, as on the main menu: the prompt only asks again.
+    Prompt without(5, nullptr);
+    EXPECT_EQ(without.Answer(std::string(answer) + "\r3\r").How, Stop::Returned);
+    EXPECT_EQ(without.answer.SelectionValue, 3);
+    EXPECT_EQ(without.host.Bells, 0);
+    EXPECT_TRUE(ScreenMatches(GridOf(without.Screen()), R"(
+23|                               {f:INPUT SELECTION:} {a:   }
+)",
+                              kLooks));
+  }
 }
 
 TEST(ReadSelection, LabelAtColumn32AndTheAnswerFrom49) {
-  Session s;
-  Prompt(s, 5);
-  EXPECT_EQ(s.Drive(ReadAnswer, "12345\r").How, Stop::OutOfKeys);
+  Prompt s(5);
+  EXPECT_EQ(s.Answer("12345\r").How, Stop::OutOfKeys);
   // Three blanks over the start of the refused answer; its rest stays.
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 23|                               {f:INPUT SELECTION:} ‸{a:   45}
@@ -111,9 +136,8 @@ TEST(ReadSelection, LabelAtColumn32AndTheAnswerFrom49) {
   EXPECT_EQ(s.Screen().TextColor(), kAccent);
 
   // The answer being typed is echoed in AccentColor.
-  Session typing;
-  Prompt(typing, 5);
-  typing.Drive(ReadAnswer, "2x");
+  Prompt typing(5);
+  typing.Answer("2x");
   EXPECT_TRUE(ScreenMatches(GridOf(typing.Screen()), R"(
 23|                               {f:INPUT SELECTION:} {a:2x}‸
 )",

@@ -42,14 +42,17 @@ constexpr const char* kNotPurchasedAfter = R"(
 
 enum Item { kRope = 1, kSilkRope, kLantern, kTorch, kGem };
 
+// The return dialog on the screen of Tools, opened by its prompt.
+testing::Outcome ReturnOnTools(WatchedRun& shop, std::string_view keys) {
+  const int shown = shop.ShowCategory(1);
+  return shop.Drive([shown](quorven::Run& run) { ReturnItem(run, shown); }, keys);
+}
+
 class ReturnItemTest : public ::testing::Test {
  protected:
-  ReturnItemTest() : shop_(Shop()) {
-    shop_.ShowCategory(1);
-    run().Funds = 10;
-  }
+  ReturnItemTest() : shop_(Shop()) { run().Funds = 10; }
 
-  testing::Outcome Return(std::string_view keys) { return shop_.Drive(ReturnItem, keys); }
+  testing::Outcome Return(std::string_view keys) { return ReturnOnTools(shop_, keys); }
   quorven::Run& run() { return shop_.run; }
   std::vector<PurchaseRecord>& records() { return shop_.run.PurchaseList.Records; }
 
@@ -167,10 +170,9 @@ TEST_F(ReturnItemTest, RefusalsChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WatchedRun shop(Shop());
-    shop.ShowCategory(1);
     shop.run.Funds = c.funds;
     shop.run.PurchaseList.Records = c.before;
-    ASSERT_EQ(shop.Drive(ReturnItem, c.keys).How, Stop::Returned);
+    ASSERT_EQ(ReturnOnTools(shop, c.keys).How, Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.Pauses, std::vector<PauseLength>{PauseLength::Long});
     EXPECT_TRUE(ScreenMatches(GridOf(shop.host.AtPauses[0]), c.message, kLooks));
@@ -223,10 +225,9 @@ TEST(ReturnItem, NoItemNamedEndsTheDialogAtOnce) {
   for (const char* answer : {"\r", "D\r", "d\r"}) {
     SCOPED_TRACE(answer);
     WatchedRun shop(Shop());
-    shop.ShowCategory(1);
     shop.run.Funds = 10;
     shop.run.PurchaseList.Records = {{3, "Rope", 1}};
-    ASSERT_EQ(shop.Drive(ReturnItem, std::string(answer) + "1\r").How, Stop::Returned);
+    ASSERT_EQ(ReturnOnTools(shop, std::string(answer) + "1\r").How, Stop::Returned);
     // The number returned is not asked for: its keys are still waiting.
     EXPECT_EQ(shop.host.KeysLeft(), 2u);
     EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), R"(
@@ -255,13 +256,13 @@ TEST_F(ReturnItemTest, QuitInsideTheDialogEndsTheRun) {
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Rope", 1}}));
 }
 
-TEST_F(ReturnItemTest, DoesNothingOnTheMainMenu) {
+TEST_F(ReturnItemTest, TheItemPromptTakesTheScreensItemsOnly) {
   records() = {{5, "Rope", 1}};
-  run().MainMenuActive = true;
-  ASSERT_EQ(Return("1\r1\r").How, Stop::Returned);
-  EXPECT_EQ(shop_.host.KeysLeft(), 4u);
-  EXPECT_TRUE(ScreenMatches(GridOf(run().Console), "23|"));
-  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{5, "Rope", 1}}));
+  // Tools shows 5 items: 6 is refused with the bell, and item 1 is asked for again.
+  ASSERT_EQ(Return("6\r1\r1\r").How, Stop::Returned);
+  EXPECT_EQ(shop_.host.Bells, 1);
+  EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{4, "Rope", 1}}));
+  EXPECT_EQ(shop_.host.KeysLeft(), 0u);
 }
 
 }  // namespace

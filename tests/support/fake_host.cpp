@@ -30,14 +30,14 @@ int FakeHost::ReadKey() {
   return key;
 }
 
-PrintResult FakeHost::SubmitPrintJob(const std::string& job) {
+PrintResult FakeHost::SubmitPrintJob(const std::vector<std::string>& lines) {
   PrintResult answer = PrintResult::Accepted();
   if (!PrinterAnswers.empty()) {
     answer = PrinterAnswers.front();
     PrinterAnswers.pop_front();
   }
   if (answer.Taken)
-    PrintJobs.push_back(job);
+    PrintJobs.push_back(lines);
   else
     ++RefusedPrintJobs;
   return answer;

@@ -35,11 +35,11 @@ class FakeHost : public Host {
     if (DuringPause) DuringPause();
   }
   void Bell() override { ++Bells; }
-  PrintResult SubmitPrintJob(const std::string& job) override;
+  PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
 
   int Bells = 0;
   std::vector<PauseLength> Pauses;
-  std::vector<std::string> PrintJobs;  // the jobs the spooler accepted
+  std::vector<std::vector<std::string>> PrintJobs;  // the jobs the spooler accepted, line by line
   int RefusedPrintJobs = 0;
   // Answers the spooler gives, one per job handed over; Accepted when empty.
   std::deque<PrintResult> PrinterAnswers;

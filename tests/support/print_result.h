@@ -11,7 +11,7 @@ inline void PrintTo(const PrintResult& result, std::ostream* out) {
   if (result.Taken)
     *out << "Accepted";
   else
-    *out << "TimeOut(\"" << result.Reason << "\")";
+    *out << "Refused(\"" << result.Reason << "\")";
 }
 
 }  // namespace quorven

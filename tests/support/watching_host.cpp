@@ -5,11 +5,9 @@
 
 namespace quorven::testing {
 
-void WatchedRun::ShowCategory(int category) {
+int WatchedRun::ShowCategory(int category) {
   run.CurrentCategory = static_cast<float>(category);
-  const int shown = SplitCategoryItems(run, category);
-  run.SelectionLimit = static_cast<float>(shown);
-  run.MainMenuActive = false;
+  return SplitCategoryItems(run, category);
 }
 
 }  // namespace quorven::testing

@@ -29,9 +29,9 @@ class WatchingHost : public FakeHost {
     if (Screen != nullptr) AtPauses.push_back(*Screen);
     FakeHost::Pause(length);
   }
-  PrintResult SubmitPrintJob(const std::string& job) override {
+  PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override {
     if (Screen != nullptr) AtPrintJobs.push_back(*Screen);
-    return FakeHost::SubmitPrintJob(job);
+    return FakeHost::SubmitPrintJob(lines);
   }
 
   const Console* Screen = nullptr;
@@ -43,9 +43,10 @@ class WatchedRun : public BasicSession<WatchingHost> {
  public:
   explicit WatchedRun(const ShopSpec& shop = {}) : BasicSession(shop) { host.Screen = &run.Console; }
 
-  // As the category screen leaves things: CurrentCategory, the split item
-  // tables and SelectionLimit for that category.
-  void ShowCategory(int category);
+  // As the category screen leaves things: CurrentCategory and the split item
+  // tables for that category. Returns the number of items shown, the limit of
+  // the screen's prompt.
+  int ShowCategory(int category);
 };
 
 }  // namespace quorven::testing

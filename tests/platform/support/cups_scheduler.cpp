@@ -182,6 +182,9 @@ std::string CupsScheduler::Unavailable() {
 }
 
 CupsScheduler::CupsScheduler() {
+  // The tests talk to the scheduler through the CUPS library, which wants
+  // SIGPIPE ignored; the spooler puts back whatever action it found.
+  ::signal(SIGPIPE, SIG_IGN);
   try {
     folder_ = std::make_unique<TemporaryFolder>("cups");
     socket_ = Folder() + "/run/cups.sock";
@@ -333,12 +336,47 @@ std::vector<std::string> SocketPrinter::Jobs() const {
 
 void CupsScheduler::AddQueue(const std::string& queue) {
   auto printer = std::make_unique<SocketPrinter>();
-  const std::string uri = "socket://127.0.0.1:" + std::to_string(printer->Port());
+  const int port = printer->Port();
   printers_.push_back({queue, std::move(printer)});
-  RunTool("lpadmin", {"-p", queue, "-E", "-v", uri, "-m", "raw"});
+  SetUpQueue(queue, port);
 }
 
 void CupsScheduler::RemoveQueue(const std::string& queue) { RunTool("lpadmin", {"-x", queue}); }
+
+void CupsScheduler::SetUpQueue(const std::string& queue, int port) {
+  RunTool("lpadmin", {"-p", queue, "-E", "-v", "socket://127.0.0.1:" + std::to_string(port), "-m", "raw"});
+}
+
+void CupsScheduler::RestartAfterCrash() {
+  if (cupsd_ > 0) {
+    Resume();
+    ::kill(cupsd_, SIGKILL);
+    ::waitpid(cupsd_, nullptr, 0);
+    cupsd_ = -1;
+  }
+  for (const char* records : {"spool", "cache", "state"}) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder() + "/" + records, ignored))
+      fs::remove_all(entry.path(), ignored);
+  }
+  ::unlink(socket_.c_str());
+  StartScheduler();
+  WaitForSocket();
+  for (const Queue& queue : printers_) SetUpQueue(queue.Name, queue.Printer->Port());
+  RunTool("lpadmin", {"-d", printers_.front().Name});
+}
+
+int CupsScheduler::SubmitAs(const std::string& user, const std::string& text, bool held) {
+  const std::string document = Folder() + "/log/document";
+  std::ofstream(document, std::ios::binary) << text;
+  std::vector<std::string> arguments{"-d", printers_.front().Name, "-U", user, "-t", "another user's job"};
+  if (held) arguments.insert(arguments.end(), {"-H", "hold"});
+  arguments.push_back(document);
+  RunTool("lp", arguments);
+  const std::vector<JobEntry> jobs = JobList();
+  if (jobs.empty()) throw std::runtime_error("lp made no job\n" + Log());
+  return jobs.back().Id;
+}
 
 SocketPrinter& CupsScheduler::PrinterOf(const std::string& queue) const {
   for (const Queue& entry : printers_) {
@@ -360,6 +398,10 @@ void CupsScheduler::RunTool(const std::string& tool, const std::vector<std::stri
     throw std::runtime_error(tool + " did not finish\n" + Log());
   }
   if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw std::runtime_error(tool + " failed\n" + Log());
+}
+
+void CupsScheduler::HoldNewJobs(const std::string& queue) {
+  RunTool("lpadmin", {"-p", queue, "-o", "job-hold-until-default=indefinite"});
 }
 
 void CupsScheduler::RejectJobs(const std::string& queue) { RunTool("cupsreject", {queue}); }
@@ -412,11 +454,32 @@ std::vector<CupsScheduler::JobEntry> CupsScheduler::JobList() const {
   cups_job_t* jobs = nullptr;
   const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
   std::vector<JobEntry> list;
-  for (int k = 0; k < count; ++k) list.push_back({jobs[k].id, jobs[k].dest, static_cast<int>(jobs[k].state)});
+  for (int k = 0; k < count; ++k)
+    list.push_back({jobs[k].id, jobs[k].dest, static_cast<int>(jobs[k].state), jobs[k].user ? jobs[k].user : "",
+                    jobs[k].title ? jobs[k].title : ""});
   cupsFreeJobs(count, jobs);
   httpClose(http);
   std::sort(list.begin(), list.end(), [](const JobEntry& a, const JobEntry& b) { return a.Id < b.Id; });
   return list;
+}
+
+std::vector<CupsScheduler::JobEntry> CupsScheduler::SettledJobList(std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    std::vector<JobEntry> list = JobList();
+    const bool settled = std::none_of(list.begin(), list.end(), [](const JobEntry& job) {
+      return job.State == kPending || job.State == kProcessing || job.State == kStopped;
+    });
+    if (settled || Clock::now() >= deadline) return list;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::vector<int> CupsScheduler::SettledStates(size_t from) const {
+  std::vector<int> states;
+  const std::vector<JobEntry> list = SettledJobList();
+  for (size_t k = from; k < list.size(); ++k) states.push_back(list[k].State);
+  return states;
 }
 
 std::string CupsScheduler::Log() const {

@@ -100,12 +100,17 @@ class CupsScheduler {
 
   static constexpr const char* kQueue = "testq";
 
-  // A job as the scheduler lists it; State is an IPP job state (3 pending ...
-  // 7 canceled, 9 completed).
+  // IPP job states.
+  static constexpr int kPending = 3, kHeld = 4, kProcessing = 5, kStopped = 6, kCanceled = 7, kAborted = 8,
+                       kCompleted = 9;
+
+  // A job as the scheduler lists it.
   struct JobEntry {
     int Id;
     std::string Queue;
-    int State;
+    int State;  // kPending ... kCompleted
+    std::string User;
+    std::string Title;
   };
 
   // Empty when a scheduler can run here; otherwise why not (cupsd or its
@@ -132,6 +137,8 @@ class CupsScheduler {
   void AddQueue(const std::string& queue);
   // Deletes a queue; without queues there is no default destination.
   void RemoveQueue(const std::string& queue);
+  // The queue holds every new job until it is released.
+  void HoldNewJobs(const std::string& queue = kQueue);
   // The queue refuses new jobs / takes them again.
   void RejectJobs(const std::string& queue = kQueue);
   void AcceptJobs(const std::string& queue = kQueue);
@@ -142,6 +149,14 @@ class CupsScheduler {
   // Ends cupsd; CUPS_SERVER still names its socket, so printing fails.
   void Stop();
   bool Running() const { return cupsd_ > 0; }
+  // Kills cupsd and starts it again without the records it had: job numbers
+  // begin again at 1, and the queues are set up afresh, as after a crash
+  // before the scheduler saved its state.
+  void RestartAfterCrash();
+
+  // A job of another user, `user`, with `text` as its document, held until
+  // released when `held`; its number.
+  int SubmitAs(const std::string& user, const std::string& text, bool held);
 
   // The jobs the queue's printer has received, as SocketPrinter gives them.
   std::vector<std::string> WaitForJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10),
@@ -149,6 +164,11 @@ class CupsScheduler {
   std::vector<std::string> Jobs(const std::string& queue = kQueue) const;
   // Every job the scheduler knows, finished ones included, oldest first.
   std::vector<JobEntry> JobList() const;
+  // The job list once no job is pending or processing any more (held ones
+  // stay held), or as it is when `timeout` has passed.
+  std::vector<JobEntry> SettledJobList(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // The states of the jobs from the `from`th on (0 for all), oldest first, once settled.
+  std::vector<int> SettledStates(size_t from = 0) const;
 
   // The tail of the scheduler's error log, for failure messages.
   std::string Log() const;
@@ -158,6 +178,7 @@ class CupsScheduler {
   void Shutdown();
   void WriteConfiguration() const;
   void StartScheduler();
+  void SetUpQueue(const std::string& queue, int port);
   void WaitForSocket();
   SocketPrinter& PrinterOf(const std::string& queue) const;
   // Runs a CUPS tool (found on PATH or in the sbin folders) to its end.

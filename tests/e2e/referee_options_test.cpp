@@ -1,0 +1,81 @@
+// The referee's options through the real program: item notes on row 24 while
+// the dialogs ask, and second-edition coins in the converter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/support/shop_fixture.h"
+#include "e2e/support/shop_walk.h"
+#include "support/terminal/terminal_session.h"
+
+namespace quorven::e2e {
+namespace {
+
+using terminal::SessionOptions;
+using terminal::TerminalSession;
+
+void WriteArmoury(const TempFolder& folder) {
+  folder.WriteFile("QUORVEN.CFG", DosLines({"Colour 14", "Accent 11", "Referee test shop", "ARMOUR.DAT"}));
+  folder.WriteFile("ARMOUR.DAT", DosLines({"Armour", "Chain mail=75^AC 5, 40 lb", "Helmet=10"}));
+}
+
+SessionOptions Options(const TempFolder& shop, std::vector<std::string> arguments) {
+  SessionOptions options;
+  options.Folder = shop.Path();
+  options.Command.insert(options.Command.end(), arguments.begin(), arguments.end());
+  return options;
+}
+
+TEST(RefereeOptions, NotesShowOnRow24WhileTheDialogsAsk) {
+  TempFolder shop;
+  WriteArmoury(shop);
+  TerminalSession session(Options(shop, {"--notes"}));
+  ASSERT_TRUE(ToMainMenu(session, "500"));
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 8, "Armour"));
+  EXPECT_TRUE(session.RowIs(24, ""));
+
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
+  EXPECT_TRUE(session.HasText(24, 1, "AC 5, 40 lb", 14));
+  session.Type("2\r");
+  ASSERT_TRUE(session.WaitForText(1, 47, "350.000"));
+  EXPECT_TRUE(session.RowIs(24, ""));
+
+  session.Type("2\r");  // the helmet has no note
+  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
+  EXPECT_TRUE(session.RowIs(24, ""));
+  session.Type("0\r");
+
+  session.Type("R\r1\r");
+  ASSERT_TRUE(session.WaitForText(23, 32, "NUMBER RETURNED:"));
+  EXPECT_TRUE(session.HasText(24, 1, "AC 5, 40 lb", 14));
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 47, "425.000"));
+  EXPECT_TRUE(session.RowIs(24, ""));
+}
+
+TEST(RefereeOptions, WithoutNotesRow24StaysBlank) {
+  TempFolder shop;
+  WriteArmoury(shop);
+  TerminalSession session(Options(shop, {}));
+  ASSERT_TRUE(ToMainMenu(session, "500"));
+  session.Type("1\r1\r");
+  ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
+  EXPECT_TRUE(session.RowIs(24, ""));
+}
+
+TEST(RefereeOptions, SecondEditionCoinsInTheConverter) {
+  TempFolder shop;
+  WriteArmoury(shop);
+  TerminalSession session(Options(shop, {"--coins=2e"}));
+  ASSERT_TRUE(ToFinances(session));
+  // No platinum, 3 gold, 1 electrum, 15 silver, 25 copper: 3 + 0.5 + 1.5 + 0.25.
+  session.Type("0\r0\r3\r1\r15\r25\r");
+  ASSERT_TRUE(session.WaitForText(23, 32, "INPUT SELECTION:"));
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 47, "5.250"));
+}
+
+}  // namespace
+}  // namespace quorven::e2e
