@@ -134,7 +134,7 @@ void ScreenReport(benchmark::State& state) {
   for (auto _ : state) {
     for (int page = 0; page <= records / 10 + 2; ++page) host.Type("x");
     quorven::ListPurchases(run);
-    while (host.KeyWaiting()) host.ReadKey();
+    while (host.KeysLeft() > 0) host.ReadKey();
   }
 }
 BENCHMARK(ScreenReport)->Arg(10)->Arg(100)->Arg(1500)->Unit(benchmark::kMicrosecond);

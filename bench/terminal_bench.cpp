@@ -373,7 +373,7 @@ struct StepResult {
 
 // One scripted session, every byte it wrote to the terminal in `output`;
 // false when a step could not be finished.
-bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, milliseconds timeout,
                std::vector<StepResult>& results, std::string& output);
 
 // FNV-1a of the bytes: one number that tells whether a run wrote the same bytes as another.
@@ -402,7 +402,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   std::string output;
   std::vector<std::vector<double>> cpu(steps.size());
   for (int r = 0; r < std::max(1, callgrind_dir.empty() ? repeats : 1); ++r) {
-    if (!RunScript(argv, shop, callgrind_dir.empty(), timeout, results, output)) return 1;
+    if (!RunScript(argv, shop, timeout, results, output)) return 1;
     for (size_t i = 0; i < steps.size(); ++i) cpu[i].push_back(results[i].CpuMs);
   }
   for (size_t i = 0; i < steps.size(); ++i) results[i].CpuMs = Median(cpu[i]);
@@ -495,11 +495,10 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   return 0;
 }
 
-bool RunScript(const std::vector<std::string>& argv, const std::string& shop, bool exact, milliseconds timeout,
+bool RunScript(const std::vector<std::string>& argv, const std::string& shop, milliseconds timeout,
                std::vector<StepResult>& results, std::string& output) {
   std::vector<Step> steps = Script();
   SessionOptions options = SessionOptions().In(shop).Run(argv);
-  options.CountedOutput = exact;
   options.ChargeRows = true;
   TerminalSession child(options);
   // QUORVEN_BENCH_TRACE=1 shows every step's bytes on standard error.

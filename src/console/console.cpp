@@ -11,18 +11,19 @@ Cell Console::Blank() const {
 }
 
 void Console::ClearScreen() {
+  ++version_;
   for (auto& row : cells_) row.fill(Blank());
+  row_versions_.fill(version_);
   row_ = 1;
   column_ = 1;
-  ++version_;
 }
 
 void Console::MoveCursor(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns)
     throw Failure(FailureKind::IllegalFunctionCall, "", "screen position out of range");
+  ++version_;
   row_ = row;
   column_ = column;
-  ++version_;
 }
 
 void Console::SetTextColor(int color) {
@@ -46,17 +47,19 @@ void Console::NextRow() {
   // From row 24 or 25: rows 1-24 move up, row 24 comes in blank, row 25 stays.
   for (int r = 0; r < kRows - 2; ++r) cells_[r] = cells_[r + 1];
   cells_[kRows - 2].fill(Blank());
+  for (int r = 1; r <= kRows - 1; ++r) Changed(r);
   row_ = kRows - 1;
 }
 
 void Console::WriteLineEnd() {
-  NextRow();
   ++version_;
+  NextRow();
 }
 
 void Console::PutChar(unsigned char c) {
   cells_[row_ - 1][column_ - 1] =
       Cell{c, static_cast<unsigned char>(text_color_), static_cast<unsigned char>(background_ % 8)};
+  Changed(row_);
   if (column_ == kColumns)
     NextRow();
   else
@@ -64,12 +67,13 @@ void Console::PutChar(unsigned char c) {
 }
 
 void Console::WriteText(std::string_view text) {
+  ++version_;
   if (column_ - 1 + static_cast<int>(text.size()) > kColumns) NextRow();
   for (char c : text) PutChar(static_cast<unsigned char>(c));
-  ++version_;
 }
 
 void Console::RubOut() {
+  ++version_;
   if (column_ > 1) {
     --column_;
   } else if (row_ > 1) {
@@ -77,7 +81,7 @@ void Console::RubOut() {
     column_ = kColumns;
   }
   cells_[row_ - 1][column_ - 1] = Blank();
-  ++version_;
+  Changed(row_);
 }
 
 std::string Console::RowText(int row) const {

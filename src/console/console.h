@@ -50,11 +50,16 @@ class Console {
   // Returns a count bumped on every change, so a display can tell whether it
   // needs to draw.
   unsigned long Version() const { return version_; }
+  // The version of the row's last change, so a display can copy just the rows
+  // changed since the version it drew.
+  unsigned long RowVersion(int row) const { return row_versions_[row - 1]; }
 
  private:
   void PutChar(unsigned char c);
   void NextRow();
   Cell Blank() const;
+  // Notes a change of the row in the current version.
+  void Changed(int row) { row_versions_[row - 1] = version_; }
 
   std::array<std::array<Cell, kColumns>, kRows> cells_{};
   int row_ = 1;
@@ -62,6 +67,7 @@ class Console {
   int text_color_ = 7;
   int background_ = 0;
   unsigned long version_ = 0;
+  std::array<unsigned long, kRows> row_versions_{};
 };
 
 // Moves the cursor there and writes the text: the step every screen is made of.

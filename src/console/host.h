@@ -28,8 +28,6 @@ class Host {
   virtual ~Host() = default;
   // Blocks until a key is pressed and returns it (see keys.h).
   virtual int ReadKey() = 0;
-  // True when a key is waiting; never blocks.
-  virtual bool KeyWaiting() = 0;
   // An idle pause; keys typed meanwhile stay queued.
   virtual void Pause(PauseLength length) = 0;
   virtual void Bell() = 0;

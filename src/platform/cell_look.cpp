@@ -12,7 +12,13 @@ namespace {
 
 // DOS: black, blue, green, cyan, red, magenta, brown, light grey.
 // Terminal: black, red, green, yellow, blue, magenta, cyan, white.
+// Two swaps, so the same table maps terminal colours back to DOS ones.
 constexpr std::array<int, 8> kDosToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
+static_assert([] {
+  for (int color = 0; color < 8; ++color)
+    if (kDosToTerminal[static_cast<size_t>(kDosToTerminal[static_cast<size_t>(color)])] != color) return false;
+  return true;
+}());
 
 // A cell that shows nothing on the terminal, which stands in its normal look.
 bool LooksBlank(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
@@ -44,6 +50,8 @@ int PairCount(ColorMode mode) {
 }
 
 int TerminalColor(int dos_color) { return kDosToTerminal[static_cast<size_t>(dos_color & 7)] + (dos_color & 8); }
+
+int DosColor(int terminal_color) { return TerminalColor(terminal_color); }
 
 int PairOf(int dos_color, int dos_background, ColorMode mode) {
   switch (mode) {

@@ -23,6 +23,8 @@ int PairCount(ColorMode mode);
 // A DOS colour number (0-15) as the terminal's colour number: the two orders
 // differ in blue/red and cyan/brown; the bright ones are 8 above.
 int TerminalColor(int dos_color);
+// A terminal colour number (0-15) as the DOS colour number it shows.
+int DosColor(int terminal_color);
 
 struct CellLook {
   char32_t Glyph = U' ';

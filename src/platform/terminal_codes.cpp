@@ -5,7 +5,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include <array>
 #include <string>
 
 namespace quorven {
@@ -19,12 +18,6 @@ int Keep(int byte) {
   return byte;
 }
 
-// A string capability of the description; nothing when it is absent.
-const char* Capability(const char* name) {
-  char* value = tigetstr(name);
-  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
-}
-
 // The code as it goes to the terminal, its padding worked out.
 std::string Sent(const char* code) {
   std::string out;
@@ -36,16 +29,19 @@ std::string Sent(const char* code) {
 }
 
 // A colour code: setaf/setab take the terminal's colour numbers; the older
-// setf/setb number them with blue and red, cyan and brown swapped.
+// setf/setb take the DOS order.
 std::string ColorCode(const char* ansi, const char* older, int color) {
-  static constexpr std::array<int, 8> kOlderOrder = {0, 4, 2, 6, 1, 5, 3, 7};
   if (const char* code = Capability(ansi)) return Sent(tiparm(code, color));
-  if (const char* code = Capability(older))
-    return Sent(tiparm(code, kOlderOrder[static_cast<size_t>(color & 7)] + (color & 8)));
+  if (const char* code = Capability(older)) return Sent(tiparm(code, DosColor(color)));
   return {};
 }
 
 }  // namespace
+
+const char* Capability(const char* name) {
+  char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
 
 TerminalCodes CurrentTerminalCodes() {
   TerminalCodes codes;

@@ -5,6 +5,9 @@
 
 namespace quorven {
 
+// A string capability of the terminal description in use; nullptr when it has none.
+const char* Capability(const char* name);
+
 // The current terminal's codes for the last screen, padding applied as curses
 // would send it. Curses must hold the terminal (after endwin, before delscreen).
 TerminalCodes CurrentTerminalCodes();

@@ -1,6 +1,8 @@
 // The terminal description looked up through terminfo. Kept apart from the
 // host, as <term.h> defines a macro for every capability name.
 #include "platform/terminal_type.h"
+// Before <term.h>, whose capability macros would rename its parameters.
+#include "platform/terminal_codes.h"
 
 #include <curses.h>
 #include <term.h>
@@ -20,12 +22,6 @@ std::string TermName() {
   return term != nullptr && *term != '\0' ? term : "(TERM is not set)";
 }
 
-// A string capability of the current description; nothing when it is absent.
-const char* StringCapability(const char* name) {
-  const char* value = tigetstr(name);
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
 }  // namespace
 
 std::string UnusableTypeMessage() { return "cannot use the terminal type " + TermName() + kHint; }
@@ -34,7 +30,7 @@ void CheckTerminalType() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(UnusableTypeMessage());
   // The console is drawn by placing the cursor, and every screen starts cleared.
-  const bool usable = StringCapability("cup") != nullptr && StringCapability("clear") != nullptr;
+  const bool usable = Capability("cup") != nullptr && Capability("clear") != nullptr;
   del_curterm(cur_term);
   if (!usable)
     throw std::runtime_error("the terminal type " + TermName() + " cannot place the cursor or clear the screen" +
@@ -44,7 +40,7 @@ void CheckTerminalType() {
 std::vector<KeyString> TerminalKeyStrings() {
   std::vector<KeyString> keys;
   for (const KeyCapability& capability : KeyCapabilities())
-    if (const char* value = StringCapability(capability.Name)) keys.push_back({value, capability.Key});
+    if (const char* value = Capability(capability.Name)) keys.push_back({value, capability.Key});
   return keys;
 }
 

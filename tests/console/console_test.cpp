@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "console/failure.h"
 #include "support/screen_check.h"
 
@@ -86,6 +90,51 @@ TEST(Console, OutOfRangeCallsAreFailures) {
   EXPECT_THROW(screen.MoveCursor(1, 81), Failure);
   EXPECT_THROW(screen.SetTextColor(32), Failure);
   EXPECT_THROW(screen.SetColors(7, 16), Failure);
+}
+
+// The rows a step marked as changed: a display copies these and no others, so
+// a row changed but not marked would stay stale on the terminal.
+struct MarkCase {
+  const char* Name;
+  int Row, Column;  // where the cursor stands before the step
+  std::function<void(Console&)> Step;
+  std::set<int> Marked;
+};
+
+TEST(Console, EachChangeMarksTheRowsItChanged) {
+  std::set<int> all;
+  for (int row = 1; row <= kRows; ++row) all.insert(row);
+  std::set<int> scrolled = all;
+  scrolled.erase(kRows);
+  const MarkCase cases[] = {
+      {"text that fits", 5, 75, [](Console& c) { c.WriteText("abcdef"); }, {5}},
+      {"text moved to the next row", 5, 75, [](Console& c) { c.WriteText("0123456789"); }, {6}},
+      {"text longer than a row", 3, 1, [](Console& c) { c.WriteText(std::string(100, 'y')); }, {4, 5}},
+      {"a cursor move", 5, 1, [](Console& c) { c.MoveCursor(9, 9); }, {}},
+      {"colours", 5, 1, [](Console& c) { c.SetColors(14, 1); }, {}},
+      {"a line end on row 10", 10, 4, [](Console& c) { c.WriteLineEnd(); }, {}},
+      {"a line end on row 24", 24, 4, [](Console& c) { c.WriteLineEnd(); }, scrolled},
+      {"eighty characters on row 25", 25, 1, [](Console& c) { c.WriteText(std::string(80, 'z')); }, all},
+      {"a rubout at column 1", 7, 1, [](Console& c) { c.RubOut(); }, {6}},
+      {"a clear", 5, 1, [](Console& c) { c.ClearScreen(); }, all},
+  };
+  for (const MarkCase& step : cases) {
+    SCOPED_TRACE(step.Name);
+    Console screen;
+    for (int row = 1; row <= kRows; ++row) WriteAt(screen, row, 1, "row " + std::to_string(row));
+    screen.MoveCursor(step.Row, step.Column);
+    const unsigned long before = screen.Version();
+    const Console earlier = screen;
+    step.Step(screen);
+    std::set<int> marked;
+    for (int row = 1; row <= kRows; ++row) {
+      if (screen.RowVersion(row) > before) marked.insert(row);
+      if (screen.RowText(row) != earlier.RowText(row)) {
+        EXPECT_TRUE(marked.count(row)) << "row " << row;
+      }
+    }
+    EXPECT_EQ(marked, step.Marked);
+  }
 }
 
 }  // namespace

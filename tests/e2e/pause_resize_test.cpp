@@ -1,6 +1,6 @@
 // The terminal host's pause as a person meets it: a resize during a message
-// pause is drawn once the pause is over, and keys typed meanwhile are kept for
-// the prompt that follows.
+// pause is drawn at once, and keys typed meanwhile are kept for the prompt that
+// follows.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -30,7 +30,6 @@ class FakeHost : public Host {
   size_t KeysLeft() const { return keys_.size(); }
 
   int ReadKey() override;
-  bool KeyWaiting() override { return !keys_.empty(); }
   void Pause(PauseLength length) override {
     Pauses.push_back(length);
     if (DuringPause) DuringPause();

@@ -1,12 +1,24 @@
 // The checks of the terminal's modes before and after a run.
 #include "e2e/support/terminal_modes.h"
 
+#include <termios.h>
+
+#include <cstdlib>
+
 namespace quorven::e2e {
 
+bool FlowControl(const std::string& modes) {
+  // The input flags come first, in hexadecimal.
+  const unsigned long input_flags = std::strtoul(modes.c_str(), nullptr, 16);
+  return (input_flags & (IXON | IXOFF)) != 0;
+}
+
 ::testing::AssertionResult TakenOver(terminal::TerminalSession& session) {
-  if (session.AltScreen() && session.KeypadTransmit() && session.TtyModes() != session.InitialTtyModes())
+  const std::string modes = session.TtyModes();
+  if (session.AltScreen() && session.KeypadTransmit() && modes != session.InitialTtyModes() && !FlowControl(modes))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the terminal is not taken over\n" << session.ScreenDump();
+  return ::testing::AssertionFailure() << "the terminal is not taken over (modes " << modes << ")\n"
+                                       << session.ScreenDump();
 }
 
 ::testing::AssertionResult GivenBack(terminal::TerminalSession& session, const std::string& modes) {

@@ -10,8 +10,12 @@
 
 namespace quorven::e2e {
 
+// Whether the modes (as stty -g writes them) have flow control: the terminal
+// stopping its output for Ctrl-S (IXON), or sending Ctrl-S itself (IXOFF).
+bool FlowControl(const std::string& modes);
+
 // Taken over: the alternate screen, the keypad in transmit mode, and modes of
-// its own (no echo, no line editing).
+// its own (no echo, no line editing, no flow control).
 ::testing::AssertionResult TakenOver(terminal::TerminalSession& session);
 
 // Given back: the modes as given (the pseudo-terminal's first ones when empty),

@@ -1,5 +1,4 @@
-// Reading /proc/PID/status, wchan, io and schedstat, each with one read call
-// into a small buffer: a wait looks at them every millisecond.
+// Reading /proc/PID/status and schedstat.
 #include "support/terminal/process_view.h"
 
 #include <fcntl.h>
@@ -7,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace quorven::terminal {
 namespace {
@@ -24,65 +25,24 @@ std::string ReadProcFile(pid_t pid, const char* name) {
   return text;
 }
 
-// The number after `label` (which starts a line), or 0.
-uint64_t NumberAfter(const std::string& text, std::string_view label) {
-  size_t at = text.find(label);
-  if (at == std::string::npos) return 0;
-  return std::strtoull(text.c_str() + at + label.size(), nullptr, 10);
-}
-
-struct Status {
-  char State = '?';
-  uint64_t Switches = 0;
-};
-
-Status ReadStatus(pid_t pid) {
-  std::string text = ReadProcFile(pid, "status");
-  Status status;
-  size_t at = text.find("\nState:");
-  if (at == std::string::npos) return status;
-  at = text.find_first_not_of(" \t", at + 7);
-  if (at != std::string::npos) status.State = text[at];
-  status.Switches =
-      NumberAfter(text, "\nvoluntary_ctxt_switches:") + NumberAfter(text, "\nnonvoluntary_ctxt_switches:");
-  return status;
-}
-
-ProcessCounters ReadIo(pid_t pid) {
-  std::string io = ReadProcFile(pid, "io");
-  ProcessCounters counters;
-  counters.BytesRead = NumberAfter(io, "rchar:");
-  counters.BytesWritten = NumberAfter(io, "wchar:");
-  return counters;
-}
-
 }  // namespace
 
-ProcessSample SampleProcess(pid_t pid) {
-  ProcessSample sample;
-  Status before = ReadStatus(pid);
-  sample.WaitChannel = ReadProcFile(pid, "wchan");
-  sample.Counters = ReadIo(pid);
-  Status after = ReadStatus(pid);
-  sample.State = after.State;
-  sample.Switches = after.Switches;
-  sample.Steady = before.State != '?' && before.State == after.State && before.Switches == after.Switches;
-  return sample;
+char ProcessState(pid_t pid) {
+  std::string text = ReadProcFile(pid, "status");
+  size_t at = text.find("\nState:");
+  if (at == std::string::npos) return '?';
+  at = text.find_first_not_of(" \t", at + 7);
+  return at == std::string::npos ? '?' : text[at];
 }
-
-char ProcessState(pid_t pid) { return ReadStatus(pid).State; }
 
 ProcessCounters CountersOf(pid_t pid) {
-  ProcessCounters counters = ReadIo(pid);
+  ProcessCounters counters;
   counters.CpuNs = std::strtoull(ReadProcFile(pid, "schedstat").c_str(), nullptr, 10);
+  const std::string status = ReadProcFile(pid, "status");
+  constexpr std::string_view kSwitches = "\nvoluntary_ctxt_switches:";
+  if (size_t at = status.find(kSwitches); at != std::string::npos)
+    counters.VoluntarySwitches = std::strtoull(status.c_str() + at + kSwitches.size(), nullptr, 10);
   return counters;
-}
-
-Sleep KindOfSleep(std::string_view wait_channel) {
-  if (wait_channel.empty() || wait_channel == "0") return Sleep::Unnamed;
-  if (wait_channel.find("poll") != std::string_view::npos || wait_channel.find("select") != std::string_view::npos)
-    return Sleep::ForInput;
-  return Sleep::Other;
 }
 
 }  // namespace quorven::terminal

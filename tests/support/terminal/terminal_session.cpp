@@ -1,6 +1,6 @@
-// The pseudo-terminal session: forkpty, a libvterm screen fed with everything
-// the program writes, keys sent back through libvterm's keyboard, and /proc to
-// see when the program has come back to waiting for a key.
+// The pseudo-terminal session: a pseudo-terminal and a libvterm screen fed with
+// everything the program writes, keys sent back through libvterm's keyboard,
+// and a pipe on which the program tells each time it sleeps waiting for a key.
 #include "support/terminal/terminal_session.h"
 
 #include <fcntl.h>
@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
+#include "platform/cell_look.h"
 
 namespace quorven::terminal {
 namespace {
@@ -28,9 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr milliseconds kSlice{10};
-// When the program's output cannot be counted: complete once no byte has come
-// for this long while it waits for a key.
-constexpr milliseconds kQuietTime{50};
+// The program's variable for the descriptor of its key-wait notices.
+constexpr const char* kNoticeVariable = "QUORVEN_READY_FD";
 
 // The code points of a UTF-8 text; a stray byte stands for itself.
 std::u32string CodePoints(std::string_view text) {
@@ -74,25 +74,6 @@ void RunAsJob() {
   }
 }
 
-std::string StateName(char state) {
-  switch (state) {
-    case 'R':
-    case 'S':  // but not steady: it ran while it was looked at
-      return "running";
-    case 'D':
-      return "in an uninterruptible wait";
-    case 'T':
-    case 't':
-      return "stopped";
-    case 'Z':
-      return "ending";
-    default:
-      return std::string("in state ") + state;
-  }
-}
-
-uint64_t Since(uint64_t now, uint64_t base) { return now > base ? now - base : 0; }
-
 // The modes in the form stty -g writes: the four flag words and the control
 // characters, in hexadecimal, separated by colons.
 std::string ModesText(const termios& modes) {
@@ -123,9 +104,8 @@ int ScreenCell::DosForeground() const { return DosColorOf(ShownForeground()); }
 int ScreenCell::DosBackground() const { return DosColorOf(ShownBackground()); }
 
 int DosColorOf(int terminal_color) {
-  static constexpr std::array<int, 8> kTerminalToDos = {0, 4, 2, 6, 1, 5, 3, 7};
   if (terminal_color < 0 || terminal_color > 15) return -1;
-  return kTerminalToDos[static_cast<size_t>(terminal_color & 7)] + (terminal_color & 8);
+  return DosColor(terminal_color);
 }
 
 std::string Escaped(std::string_view bytes) {
@@ -145,10 +125,7 @@ std::string Escaped(std::string_view bytes) {
 }
 
 TerminalSession::TerminalSession(SessionOptions options)
-    : rows_(options.Rows),
-      columns_(options.Columns),
-      counted_output_(options.CountedOutput),
-      charge_rows_(options.ChargeRows) {
+    : rows_(options.Rows), columns_(options.Columns), charge_rows_(options.ChargeRows) {
   if (options.Command.empty()) throw std::invalid_argument("no program to start");
   row_bytes_.assign(static_cast<size_t>(rows_) + 1, 0);
   vt_ = vterm_new(rows_, columns_);
@@ -175,11 +152,16 @@ TerminalSession::TerminalSession(SessionOptions options)
   if (openpty(&master_, &terminal, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
   termios modes{};
   if (tcgetattr(terminal, &modes) == 0) initial_modes_ = ModesText(modes);
+  int notices[2];
+  if (pipe2(notices, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     close(master_);
-    if (login_tty(terminal) != 0) _exit(126);
+    close(notices[0]);
+    // Above the standard three, which the terminal takes, and kept across exec.
+    const int notice_fd = fcntl(notices[1], F_DUPFD, 3);
+    if (notice_fd < 0 || login_tty(terminal) != 0) _exit(126);
     // Every signal at its default and none blocked, whatever this process has
     // (a library here may ignore SIGPIPE), but for those ignored on purpose.
     sigset_t none;
@@ -191,19 +173,21 @@ TerminalSession::TerminalSession(SessionOptions options)
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LINES", "COLUMNS", "ESCDELAY"}) unsetenv(name);
     setenv("TERM", options.Term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
+    setenv(kNoticeVariable, std::to_string(notice_fd).c_str(), 1);
     for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
     if (options.JobControl) RunAsJob();
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(terminal);
+  close(notices[1]);
+  notices_fd_ = notices[0];
   fcntl(master_, F_SETFD, FD_CLOEXEC);
-  slave_ = open(ptsname(master_), O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 TerminalSession::~TerminalSession() {
   Kill();
-  if (slave_ >= 0) close(slave_);
+  if (notices_fd_ >= 0) close(notices_fd_);
   if (master_ >= 0) close(master_);
   vterm_free(vt_);
 }
@@ -231,15 +215,10 @@ void TerminalSession::OutputToChild(const char* bytes, size_t length, void* user
 
 void TerminalSession::Deliver(const char* bytes, size_t length) {
   if (length == 0) return;
-  if (!read_base_known_) {
-    read_base_ = Counters().BytesRead;
-    typed_base_ = typed_;
-    read_base_known_ = true;
-  }
   // The terminal makes signals of some bytes (Ctrl-C, Ctrl-Z) and keeps flow
   // control ones: the program never reads those.
   termios modes{};
-  const bool modes_known = slave_ >= 0 && tcgetattr(slave_, &modes) == 0;
+  const bool modes_known = master_ >= 0 && tcgetattr(master_, &modes) == 0;
   auto reaches_program = [&](unsigned char c) {
     if (!modes_known) return true;
     auto is = [&](int index) { return modes.c_cc[index] != _POSIX_VDISABLE && c == modes.c_cc[index]; };
@@ -252,7 +231,6 @@ void TerminalSession::Deliver(const char* bytes, size_t length) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // the program has gone: the key is lost with it
     for (ssize_t i = 0; i < written; ++i) typed_ += reaches_program(static_cast<unsigned char>(bytes[i])) ? 1 : 0;
-    lone_escape_ = bytes[written - 1] == '\x1b';
     bytes += written;
     length -= static_cast<size_t>(written);
   }
@@ -309,12 +287,13 @@ void TerminalSession::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  AwaitFreshNotice("the window was resized to " + std::to_string(rows) + " x " + std::to_string(columns));
   ioctl(master_, TIOCSWINSZ, &size);
-  resized_ = true;
 }
 
 void TerminalSession::Signal(int signal_number) {
   if (!Running()) return;
+  AwaitFreshNotice("signal " + std::to_string(signal_number) + " was sent");
   if (pid_t group = ForegroundGroup(); group > 0)
     kill(-group, signal_number);
   else
@@ -322,8 +301,6 @@ void TerminalSession::Signal(int signal_number) {
 }
 
 void TerminalSession::HangUp() {
-  if (slave_ >= 0) close(slave_);
-  slave_ = -1;
   if (master_ >= 0) close(master_);
   master_ = -1;
   output_closed_ = true;
@@ -368,9 +345,6 @@ void TerminalSession::Reap(bool block) {
   exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (WIFSIGNALED(status)) killed_by_ = WTERMSIG(status);
   core_dumped_ = WIFSIGNALED(status) && WCOREDUMP(status);
-  // The terminal reports its end to this side only once no one holds it open.
-  if (slave_ >= 0) close(slave_);
-  slave_ = -1;
 }
 
 void TerminalSession::Feed(const char* bytes, size_t length) {
@@ -387,77 +361,89 @@ void TerminalSession::Feed(const char* bytes, size_t length) {
 }
 
 size_t TerminalSession::Pump(milliseconds slice) {
-  if (output_closed_) {
-    Reap(false);
-    if (Running()) poll(nullptr, 0, static_cast<int>(slice.count()));
-    return 0;
-  }
+  // Until neither has more: what the program wrote before a notice is read
+  // with it. Polling the terminal also moves what the program wrote last into
+  // what can be read, so a look that finds nothing has found all there was.
   size_t total = 0;
-  pollfd master{master_, POLLIN, 0};
-  int ready = poll(&master, 1, static_cast<int>(slice.count()));
+  pollfd watched[2] = {{output_closed_ ? -1 : master_, POLLIN, 0}, {notices_fd_, POLLIN, 0}};
+  int ready = poll(watched, 2, static_cast<int>(slice.count()));
   while (ready > 0) {
-    std::array<char, 65536> buffer;
-    ssize_t got = read(master_, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {  // EIO once the program and its terminal are gone
-      output_closed_ = true;
-      break;
+    if (watched[0].revents != 0) {
+      std::array<char, 65536> buffer;
+      ssize_t got = read(master_, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {  // EIO once the program and its terminal are gone
+        output_closed_ = true;
+        watched[0].fd = -1;
+      } else {
+        Feed(buffer.data(), static_cast<size_t>(got));
+        total += static_cast<size_t>(got);
+      }
     }
-    Feed(buffer.data(), static_cast<size_t>(got));
-    total += static_cast<size_t>(got);
-    master.revents = 0;
-    ready = poll(&master, 1, 0);
+    if (watched[1].revents != 0) {
+      ReadNotices();
+      watched[1].fd = notices_fd_;
+    }
+    watched[0].revents = watched[1].revents = 0;
+    ready = poll(watched, 2, 0);
   }
   Reap(false);
   return total;
 }
 
-// What one look at the program says about its key wait.
-struct TerminalSession::KeyWaitLook {
-  ProcessSample Sample;
-  bool Asleep = false;       // steadily asleep with every byte typed read
-  bool ForInput = false;     // and asleep in poll or select
-  bool OutputShown = false;  // all it has written since the last key wait is on the screen
-  std::string Why;           // what is still missing, for a failure message
-};
-
-TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
-  KeyWaitLook look;
-  look.Sample = SampleProcess(ProgramPid());
-  const ProcessSample& sample = look.Sample;
-  int unread = 0;
-  if (slave_ >= 0) ioctl(slave_, FIONREAD, &unread);
-  // Read counts every byte read, files too; typed bytes still on their way
-  // through the terminal show in neither the queue nor the count.
-  const uint64_t read = Since(sample.Counters.BytesRead, read_base_), typed = typed_ - typed_base_;
-  const uint64_t written = Since(sample.Counters.BytesWritten, written_base_), shown = output_.size() - shown_base_;
-  look.OutputShown = written <= shown;
-  if (!sample.Steady || sample.State != 'S') {
-    look.Why = "it is " + StateName(sample.State);
-  } else if (unread > 0) {
-    look.Why = std::to_string(unread) + " bytes typed wait to be read";
-  } else if (read_base_known_ && read < typed) {
-    look.Why = "it has read " + std::to_string(read) + " of the " + std::to_string(typed) + " bytes typed";
-  } else {
-    look.Asleep = true;
-    switch (KindOfSleep(sample.WaitChannel)) {
-      case Sleep::ForInput:
-        look.ForInput = true;
-        if (!look.OutputShown)
-          look.Why = "it has written " + std::to_string(written) + " bytes, " + std::to_string(shown) +
-                     " of them on the screen";
-        break;
-      case Sleep::Other:
-        look.Why = "it sleeps in " + sample.WaitChannel + ", not in a wait for input";
-        break;
-      case Sleep::Unnamed:
-        look.Why =
-            "this kernel does not name the function a process sleeps in (/proc/PID/wchan), so a key wait "
-            "cannot be told from a pause";
-        break;
-    }
+void TerminalSession::ReadNotices() {
+  char buffer[4096];
+  const ssize_t got = read(notices_fd_, buffer, sizeof buffer);
+  if (got < 0 && errno == EINTR) return;
+  if (got <= 0) {  // no one holds the pipe any more: no notice will come
+    close(notices_fd_);
+    notices_fd_ = -1;
+    return;
   }
-  return look;
+  notice_text_.append(buffer, static_cast<size_t>(got));
+  // Each line "READ ROWS COLUMNS".
+  for (size_t end; (end = notice_text_.find('\n')) != std::string::npos; notice_text_.erase(0, end + 1)) {
+    const std::string line = notice_text_.substr(0, end);
+    KeyWaitNotice notice;
+    unsigned long long read = 0;
+    if (std::sscanf(line.c_str(), "%llu %d %d", &read, &notice.Rows, &notice.Columns) != 3) continue;
+    notice.Read = read;
+    notice_ = notice;
+    ++notices_;
+  }
+}
+
+void TerminalSession::AwaitFreshNotice(std::string what) {
+  // Every notice sent so far is read now, so that none can pass for a later one.
+  while (notices_fd_ >= 0) {
+    pollfd waiting{notices_fd_, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0) break;
+    ReadNotices();
+  }
+  notices_before_ = notices_;
+  awaited_ = std::move(what);
+}
+
+bool TerminalSession::AtKeyWait() const {
+  return notice_ && notices_ > notices_before_ && notice_->Read >= typed_ && notice_->Rows == rows_ &&
+         notice_->Columns == columns_;
+}
+
+std::string TerminalSession::NotAtKeyWait() const {
+  std::string why;
+  if (!notice_) {
+    why = "it has not said that it waits for a key";
+  } else if (notices_ <= notices_before_) {
+    why = "it has not said that it waits for a key since " + awaited_;
+  } else if (notice_->Read < typed_) {
+    why = "it last said it waited for a key having read " + std::to_string(notice_->Read) + " of the " +
+          std::to_string(typed_) + " bytes typed";
+  } else {
+    why = "it last waited for a key in a window of " + std::to_string(notice_->Rows) + " x " +
+          std::to_string(notice_->Columns) + ", not " + std::to_string(rows_) + " x " + std::to_string(columns_);
+  }
+  if (Stopped()) why += " (it is stopped)";
+  return why;
 }
 
 ::testing::AssertionResult TerminalSession::Failure(const std::string& what) const {
@@ -466,48 +452,20 @@ TerminalSession::KeyWaitLook TerminalSession::LookForKeyWait() const {
 
 ::testing::AssertionResult TerminalSession::WaitForKeyWait(milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  auto last_output = Clock::now();
-  std::optional<uint64_t> wake_mark;  // its switches when first found waiting after a lone Esc or a resize
   for (;;) {
-    if (Pump(milliseconds(0)) > 0) last_output = Clock::now();
+    Pump(milliseconds(0));
     if (!Running()) {
       WaitForExit(milliseconds(1000));  // its last output, for the message
       return Failure("the program ended with status " + std::to_string(*exit_status_) +
                      " instead of waiting for a key");
     }
-    KeyWaitLook look = LookForKeyWait();
-    bool waiting = look.ForInput;
-    if (waiting && (lone_escape_ || resized_)) {
-      // curses holds a lone Esc for its escape delay in the same poll as a key
-      // wait, and a resize that comes just before its poll is seen only when
-      // the poll times out: either has been acted on once the program has
-      // woken from a wait found after it.
-      if (!wake_mark) wake_mark = look.Sample.Switches;
-      if (look.Sample.Switches == *wake_mark) {
-        waiting = false;
-        look.Why = lone_escape_ ? "it may still hold the Esc typed for its escape delay"
-                                : "it may not have seen the change of window size yet";
-      }
-    }
-    // More written than has come: the rest is on its way, unless the program
-    // wrote elsewhere too (a sanitizer's own writes, a print job), which only a
-    // quiet time can tell.
-    if (waiting && (!look.OutputShown || !counted_output_)) waiting = Clock::now() - last_output >= kQuietTime;
-    if (waiting) {
-      read_base_ = look.Sample.Counters.BytesRead;
-      typed_base_ = typed_;
-      read_base_known_ = true;
-      written_base_ = look.Sample.Counters.BytesWritten;
-      shown_base_ = output_.size();
-      lone_escape_ = false;
-      resized_ = false;
-      return ::testing::AssertionSuccess();
-    }
-    if (Clock::now() >= deadline)
+    // It wrote everything before it told, and Pump has read all there was after the notice.
+    if (AtKeyWait()) return ::testing::AssertionSuccess();
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left <= milliseconds::zero())
       return Failure("the program did not come to wait for a key within " + std::to_string(timeout.count()) +
-                     " ms: " + look.Why);
-    // In a pause or another long wait, look less often.
-    if (Pump(milliseconds(look.Asleep && !look.ForInput ? 5 : 1)) > 0) last_output = Clock::now();
+                     " ms: " + NotAtKeyWait());
+    Pump(std::min(kSlice, left));
   }
 }
 

@@ -1,7 +1,7 @@
 // The real program under a pseudo-terminal, watched through a libvterm screen:
 // keys typed as a person would, the screen read cell by cell, and waits that
-// end once the program has taken every key typed, sits waiting for the next
-// one and all it wrote is on the screen.
+// end once the program says it has taken every key typed and sleeps waiting
+// for the next one, with all it wrote on the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,10 +39,6 @@ struct SessionOptions {
   // Started as a shell with job control starts it: in a process group of its own
   // in the foreground, under a parent in the same session, so that Ctrl-Z stops it.
   bool JobControl = false;
-  // The output of a step is complete once as many bytes have come as the program
-  // has written. Off for a program that also writes files all along (as under
-  // valgrind): then once the output has been quiet for a while.
-  bool CountedOutput = true;
   // Output fed to the screen a byte at a time, so that each byte is charged to
   // the row it changed (TakeRowBytes).
   bool ChargeRows = false;
@@ -152,8 +148,14 @@ class TerminalSession {
   void Kill();
 
   // Waits until the program has read every key typed, sleeps in its key wait
-  // (not in a timed pause, which leaves typed keys queued) and all it has
-  // written is on the screen. Every wait below fails with the screen attached.
+  // (not in a timed pause, which leaves typed keys queued), has drawn the
+  // window as it is now, and all it has written is on the screen: the program
+  // tells each time it is about to sleep for a key (a line on the pipe named by
+  // QUORVEN_READY_FD with the bytes it has read and the window size it took).
+  // After a resize or a signal only a notice that comes later counts. One case
+  // cannot be told: a window resized and straight back to its size with no
+  // wait between, before the program has seen the first change.
+  // Every wait below fails with the screen attached.
   ::testing::AssertionResult WaitForKeyWait(milliseconds timeout = kDefaultWait);
   // Waits for the key wait, then the text (UTF-8) must stand at (row, column),
   // rows and columns from 1.
@@ -227,16 +229,31 @@ class TerminalSession {
   long PeakResidentKiB() const { return usage_.ru_maxrss; }
 
  private:
-  struct KeyWaitLook;
+  // What the program said the last time it was about to sleep for a key.
+  struct KeyWaitNotice {
+    uint64_t Read = 0;  // bytes it had read from the terminal
+    int Rows = 0;       // the window size it had taken
+    int Columns = 0;
+  };
 
   pid_t ProgramPid() const;
   // The terminal's foreground process group when it is not the one started; -1 otherwise.
   pid_t ForegroundGroup() const;
+  // Reads what the program has written and the notices it has sent, waiting up
+  // to the slice for the first; returns the bytes of output read.
   size_t Pump(milliseconds slice);
+  void ReadNotices();
+  // Before a resize or a signal, whose effect the notice's numbers may not
+  // show: from now on only a notice sent later counts. `what` names it for a
+  // failure message.
+  void AwaitFreshNotice(std::string what);
+  // The last notice answers everything done so far.
+  bool AtKeyWait() const;
+  // Why AtKeyWait is false, for a failure message.
+  std::string NotAtKeyWait() const;
   void Feed(const char* bytes, size_t length);
   void Reap(bool block);
   void Deliver(const char* bytes, size_t length);
-  KeyWaitLook LookForKeyWait() const;
   ::testing::AssertionResult Failure(const std::string& what) const;
   static void OutputToChild(const char* bytes, size_t length, void* user);
   static int OnBell(void* user);
@@ -247,11 +264,10 @@ class TerminalSession {
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int master_ = -1;
-  int slave_ = -1;  // kept open to see how much input the program has not read yet
+  int notices_fd_ = -1;  // the read end of the program's key-wait notices
   pid_t pid_ = -1;
   int rows_;
   int columns_;
-  bool counted_output_;
   bool charge_rows_;
   bool output_closed_ = false;
   std::optional<int> exit_status_;
@@ -266,16 +282,12 @@ class TerminalSession {
   std::vector<uint64_t> row_bytes_;
   uint64_t uncharged_ = 0;  // bytes fed since the last cell they could be charged to
 
-  // Input and output counted from the last time the program was found waiting
-  // for a key (or, for input, from the first key typed).
-  uint64_t typed_ = 0;  // bytes sent that reach the program (not those the terminal makes signals of)
-  bool read_base_known_ = false;
-  uint64_t read_base_ = 0;
-  uint64_t typed_base_ = 0;
-  uint64_t written_base_ = 0;
-  uint64_t shown_base_ = 0;
-  bool lone_escape_ = false;  // the last byte typed was an Esc on its own
-  bool resized_ = false;      // the window has changed size since
+  uint64_t typed_ = 0;                   // bytes sent that reach the program (not those the terminal makes signals of)
+  std::string notice_text_;              // a notice not yet whole
+  std::optional<KeyWaitNotice> notice_;  // the latest
+  uint64_t notices_ = 0;                 // notices read so far
+  uint64_t notices_before_ = 0;          // notices read before the last resize or signal
+  std::string awaited_;                  // what that was, for a failure message
 };
 
 }  // namespace quorven::terminal
