@@ -26,7 +26,6 @@ class KeyWaitNotice {
   // The pipe named by the environment.
   static KeyWaitNotice FromEnvironment();
 
-  bool Enabled() const { return fd_ >= 0; }
   // Counts bytes read from the terminal.
   void CountRead(size_t bytes) { read_ += bytes; }
   // Writes one notice. A write cut short by a signal is dropped (the key wait

@@ -43,8 +43,8 @@ TEST(KeyWait, EachKeyIsOnTheScreenWhenTheWaitEnds) {
   }
 }
 
-// The refusal's pause sleeps as a key wait does, and keeps a key typed
-// meanwhile queued: the wait ends only once the pause is over and that key taken.
+// The refusal's pause is no key wait and keeps a key typed meanwhile queued:
+// the wait ends only once the pause is over and that key taken.
 TEST(KeyWait, EndsOnlyAfterAPauseAndTheKeysTypedDuringIt) {
   TempFolder shop;
   WriteSmallShop(shop);

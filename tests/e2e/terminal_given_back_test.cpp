@@ -175,7 +175,7 @@ TEST(EndingSignals, UnderAPlainShellItsPromptComesBackAsBefore) {
                           .Env("PS1", "$ ")
                           .Env("ENV", "")
                           .Run({"/bin/sh", "-i"}));
-    // The shell reads its lines without poll, so the screen is waited for rather than a key wait.
+    // The shell tells of no key wait, so the screen is waited for.
     ASSERT_TRUE(t.WaitFor([&] { return t.TextAt(1, 1, 2) == "$ "; }));
     const std::string shell_modes = t.TtyModes();
     t.Type(RealProgram() + "\r");
