@@ -196,7 +196,7 @@ TEST(ShopFolder, AQuorvenCfgThatCannotBeReadIsToldAsSuch) {
     void (*Make)(const TempFolder&);
     std::string Shown;          // row 1
     std::string Stderr;         // all of it
-    bool ByPermission = false;  // the superuser reads it all the same
+    bool ByPermission = false;  // run as nobody when the test is the superuser, who reads it all the same
   };
   const Case cases[] = {
       {"a folder",
@@ -210,11 +210,17 @@ TEST(ShopFolder, AQuorvenCfgThatCannotBeReadIsToldAsSuch) {
        "QUORVEN.CFG: permission denied", "quorven: shop/QUORVEN.CFG: permission denied\n", true},
   };
   for (const Case& c : cases) {
-    if (c.ByPermission && geteuid() == 0) continue;
     TempFolder place;
     std::filesystem::create_directories(place.Path() / "shop");
     c.Make(place);
-    TerminalSession session(WithStandardErrorToAFile(place, "shop"));
+    SessionOptions options = WithStandardErrorToAFile(place, "shop");
+    if (c.ByPermission && geteuid() == 0) {
+      // As a user the file's permissions hold for, who may write stderr.txt there.
+      std::filesystem::permissions(place.Path(), std::filesystem::perms::all);
+      options.Command.insert(options.Command.begin(),
+                             {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    TerminalSession session(options);
     EXPECT_EQ(StandardErrorOf(session, place), c.Stderr) << c.Name;
     EXPECT_EQ(session.ExitStatus(), 1) << c.Name;
     EXPECT_TRUE(session.RowIs(1, c.Shown)) << c.Name << "\n" << session.ScreenDump();
