@@ -129,14 +129,15 @@ std::vector<std::string> ItemLineWarnings(const std::string& item, int shown_len
     warnings.push_back("price " + Quoted(written) + " is read as " + Quoted(parts.Price) + ": the item costs " +
                        ValueText(value));
   else if (std::optional<NumberTail> tail = TailOfNumber(written)) {
-    // The screen shows the whole text; only the number is charged.
-    const std::string read_as = "price " + Quoted(written) + " is read as " + GoldPieces(value);
+    // The screen shows the whole text; only the number is charged. The words
+    // are made only for a warning: most prices have none.
+    const auto read_as = [&] { return "price " + Quoted(written) + " is read as " + GoldPieces(value); };
     if (!tail->Exponent.empty())
-      warnings.push_back(read_as + ": " + Quoted(tail->Exponent) + " is taken as an exponent");
+      warnings.push_back(read_as() + ": " + Quoted(tail->Exponent) + " is taken as an exponent");
     else if (tail->Rest.starts_with(","))
-      warnings.push_back(read_as + ": the number ends at the comma (decimals take a point)");
+      warnings.push_back(read_as() + ": the number ends at the comma (decimals take a point)");
     else if (tail->Rest.find_first_not_of(" \t") != std::string::npos)
-      warnings.push_back(read_as + ": the text after the number does not count");
+      warnings.push_back(read_as() + ": the text after the number does not count");
   }
   if (value < 0) warnings.push_back("price " + Quoted(written) + " is negative: buying the item adds money");
   return warnings;
