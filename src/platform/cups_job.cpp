@@ -135,21 +135,28 @@ std::string NewJobUuid() {
   return uuid;
 }
 
-JobLookup AskJob(const CupsLibrary& cups, http_t* http, int id) {
-  ipp_t* request = JobRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, id);
+// Sends the request (and frees it) and returns the job of its answer that
+// `ours` picks, the last one when several do; `ours` may complete the facts.
+template <class Picker>
+JobLookup LookUp(const CupsLibrary& cups, http_t* http, ipp_t* request, Picker ours) {
   AskForFacts(cups, request);
   ipp_t* response = cups.cupsDoRequest(http, request, "/");
   const ipp_status_t status = cups.cupsLastError();
   JobLookup lookup;
   lookup.Answered = response != nullptr && SchedulerAnswered(status);
   if (lookup.Answered && Succeeded(status)) {
-    for (JobFacts& facts : JobsOf(cups, response)) {
-      if (facts.Id == 0) facts.Id = id;
-      if (facts.Id == id) lookup.Job = facts;
-    }
+    for (JobFacts& facts : JobsOf(cups, response))
+      if (ours(facts)) lookup.Job = facts;
   }
   cups.ippDelete(response);
   return lookup;
+}
+
+JobLookup AskJob(const CupsLibrary& cups, http_t* http, int id) {
+  return LookUp(cups, http, JobRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, id), [id](JobFacts& facts) {
+    if (facts.Id == 0) facts.Id = id;
+    return facts.Id == id;
+  });
 }
 
 JobLookup FindJob(const CupsLibrary& cups, http_t* http, const JobIdentity& identity) {
@@ -165,17 +172,8 @@ JobLookup FindJob(const CupsLibrary& cups, http_t* http, const JobIdentity& iden
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
   cups.ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-  AskForFacts(cups, request);
-  ipp_t* response = cups.cupsDoRequest(http, request, "/");
-  const ipp_status_t status = cups.cupsLastError();
-  JobLookup lookup;
-  lookup.Answered = response != nullptr && SchedulerAnswered(status);
-  if (lookup.Answered && Succeeded(status)) {
-    for (const JobFacts& facts : JobsOf(cups, response))
-      if (facts.Id > 0 && facts.Uuid == identity.Uuid) lookup.Job = facts;
-  }
-  cups.ippDelete(response);
-  return lookup;
+  return LookUp(cups, http, request,
+                [&identity](const JobFacts& facts) { return facts.Id > 0 && facts.Uuid == identity.Uuid; });
 }
 
 JobIdentity IdentityOf(const JobFacts& facts, const std::string& sent) {
