@@ -99,28 +99,6 @@ std::vector<std::string> ShopFiles(const std::string& shop) {
   return files;
 }
 
-// cat reading the same files to /dev/null: the floor of start-up, of --check
-// and of memory.
-Ended TimeCat(const std::vector<std::string>& files) {
-  auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    std::vector<char*> args = {const_cast<char*>("/bin/cat")};
-    for (const std::string& file : files) args.push_back(const_cast<char*>(file.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cat failed");
-  return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
-}
-
 // Runs the program in the folder with its output to /dev/null: the time until
 // it has ended, and its peak resident memory.
 Ended TimeRun(const std::vector<std::string>& argv, const std::string& folder) {
@@ -144,6 +122,14 @@ Ended TimeRun(const std::vector<std::string>& argv, const std::string& folder) {
   wait4(pid, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
   return Ended{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), usage.ru_maxrss};
+}
+
+// cat reading the same files to /dev/null: the floor of start-up, of --check
+// and of memory.
+Ended TimeCat(const std::vector<std::string>& files) {
+  std::vector<std::string> argv = {"/bin/cat"};
+  argv.insert(argv.end(), files.begin(), files.end());
+  return TimeRun(argv, ".");
 }
 
 // From the start of the process until the title screen stands whole on the
