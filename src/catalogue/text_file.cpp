@@ -53,13 +53,6 @@ bool Exists(const fs::path& path, const std::string& name) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Returns the name with its ASCII letters in lower case, as DOS compares names.
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = Lower(c);
-  return folded;
-}
-
 // Returns the length of the text less a UTF-8 character that its end cuts short.
 size_t WholeUtf8(std::string_view text) {
   for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
@@ -150,29 +143,47 @@ std::optional<std::string> FolderListings::Find(const fs::path& folder, const st
     if (!fs::is_directory(folder, error)) return std::nullopt;
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) throw FailureFor(errno, name);
-    std::vector<std::string> names;
+    std::string names_read;
+    std::vector<size_t> ends;  // where each name in names_read ends
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(entries);
       if (entry == nullptr) break;
       const std::string_view entry_name(entry->d_name);
-      if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+      if (entry_name == "." || entry_name == "..") continue;
+      names_read += entry_name;
+      ends.push_back(names_read.size());
     }
     const int read_error = errno;
     ::closedir(entries);
     if (read_error != 0) throw FailureFor(read_error, name);
-    // Sized once: a folder may hold hundreds of thousands of entries.
-    Listing listing;
-    listing.reserve(names.size());
-    for (std::string& entry_name : names) {
-      auto [held, fresh] = listing.try_emplace(Folded(entry_name), std::move(entry_name));  // moves only when fresh
-      if (!fresh && entry_name < held->second) held->second = std::move(entry_name);
+    // The names are in their place in the map before any view into them is
+    // taken, so that none moves under a view.
+    listed = listings_.try_emplace(folder.native()).first;
+    Listing& listing = listed->second;
+    listing.Names = std::move(names_read);
+    listing.ByFolded.reserve(ends.size());
+    const std::string_view names = listing.Names;
+    for (size_t k = 0, start = 0; k < ends.size(); start = ends[k++]) {
+      const std::string_view entry_name = names.substr(start, ends[k] - start);
+      auto [held, fresh] = listing.ByFolded.try_emplace(entry_name, entry_name);
+      if (!fresh && entry_name < held->second) held->second = entry_name;
     }
-    listed = listings_.emplace(folder.native(), std::move(listing)).first;
   }
-  auto found = listed->second.find(Folded(component));
-  if (found == listed->second.end()) return std::nullopt;
-  return found->second;
+  auto found = listed->second.ByFolded.find(component);
+  if (found == listed->second.ByFolded.end()) return std::nullopt;
+  return std::string(found->second);
+}
+
+size_t FolderListings::FoldedHash::operator()(std::string_view name) const {
+  size_t hash = 14695981039346656037ull;  // FNV-1a, over the name in lower case
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+  return hash;
+}
+
+bool FolderListings::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 fs::path FindShopFile(const fs::path& folder, const std::string& name) {

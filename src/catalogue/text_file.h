@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,9 +43,23 @@ class FolderListings {
                                   const std::string& name);
 
  private:
-  // A folder's entries by their names with ASCII letters in lower case; of
-  // names that differ only in case, the first in byte order.
-  using Listing = std::unordered_map<std::string, std::string>;
+  // Hashes and compares names with ASCII letters in lower case.
+  struct FoldedHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  // A folder's entries, their names held once in Names; ByFolded takes a name
+  // to the entry of that name in any letter case (of names that differ only in
+  // case, the first in byte order). A folder may hold hundreds of thousands.
+  struct Listing {
+    Listing() = default;
+    Listing(const Listing&) = delete;  // the views would go on pointing into the first
+    Listing& operator=(const Listing&) = delete;
+    std::string Names;
+    std::unordered_map<std::string_view, std::string_view, FoldedHash, FoldedEqual> ByFolded;
+  };
   std::map<std::string, Listing> listings_;  // by the folder's path
 };
 
