@@ -1,4 +1,4 @@
-// The rows of the console changed since the last update copied into curses's
+// The cells of the console changed since the last update copied into curses's
 // screen, which sends the terminal only what changed, and the small-window
 // notice word by word.
 #include "platform/terminal_screen.h"
@@ -6,6 +6,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/glyph_fallback.h"
@@ -48,34 +49,64 @@ TerminalScreen::TerminalScreen(bool utf8) : mode_(ChooseColorMode()), utf8_(utf8
   erase();
 }
 
-void TerminalScreen::CopyCells() {
-  cchar_t row[kColumns];
-  for (int r = 1; r <= kRows; ++r) {
-    // Curses keeps the rest as last copied; it compares with the terminal anyway.
-    if (drawn_version_ && console_->RowVersion(r) <= *drawn_version_) continue;
-    for (int c = 1; c <= kColumns; ++c) {
-      CellLook look = LookOf(console_->At(r, c), mode_);
-      wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};
-      attr_t attrs = A_NORMAL;
-      if (!utf8_) {
-        // The locale cannot encode the glyph: the terminal's line drawing has it
-        // in its alternate set (curses falls back to ASCII where the terminal
-        // has none), or else its ASCII stand-in.
-        if (look.Narrow.Acs != 0) {
-          chtype acs = NCURSES_ACS(look.Narrow.Acs);
-          glyph[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-          attrs |= static_cast<attr_t>(acs & A_ATTRIBUTES);
-        } else {
-          glyph[0] = static_cast<wchar_t>(look.Narrow.Ascii);
-        }
-      }
-      if (look.Bold) attrs |= A_BOLD;
-      if (look.Blink) attrs |= A_BLINK;
-      if (look.Reverse) attrs |= A_REVERSE;
-      int pair = look.Pair;
-      setcchar(&row[c - 1], glyph, attrs, static_cast<short>(pair), &pair);
+namespace {
+
+// The cell as curses holds it, in the terminal's colours and glyphs.
+cchar_t CursesCell(const Cell& cell, ColorMode mode, bool utf8) {
+  CellLook look = LookOf(cell, mode);
+  wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};
+  attr_t attrs = A_NORMAL;
+  if (!utf8) {
+    // The locale cannot encode the glyph: the terminal's line drawing has it
+    // in its alternate set (curses falls back to ASCII where the terminal
+    // has none), or else its ASCII stand-in.
+    if (look.Narrow.Acs != 0) {
+      chtype acs = NCURSES_ACS(look.Narrow.Acs);
+      glyph[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+      attrs |= static_cast<attr_t>(acs & A_ATTRIBUTES);
+    } else {
+      glyph[0] = static_cast<wchar_t>(look.Narrow.Ascii);
     }
-    mvadd_wchnstr(r - 1, 0, row, kColumns);
+  }
+  if (look.Bold) attrs |= A_BOLD;
+  if (look.Blink) attrs |= A_BLINK;
+  if (look.Reverse) attrs |= A_REVERSE;
+  int pair = look.Pair;
+  cchar_t result;
+  setcchar(&result, glyph, attrs, static_cast<short>(pair), &pair);
+  return result;
+}
+
+}  // namespace
+
+void TerminalScreen::CopyCells() {
+  // While curses holds what was copied last, a cell that has not changed since
+  // is left out: a typed character is one cell, not its row.
+  const bool known = drawn_version_.has_value();
+  cchar_t span[kColumns];
+  Cell last_cell;
+  cchar_t last_look = CursesCell(last_cell, mode_, utf8_);  // runs of like cells are common: blanks, rules
+  for (int r = 1; r <= kRows; ++r) {
+    if (known && console_->RowVersion(r) <= *drawn_version_) continue;
+    std::array<Cell, kColumns>& drawn = drawn_cells_[static_cast<size_t>(r - 1)];
+    int c = 0;
+    while (c < kColumns) {
+      const int start = c;
+      int length = 0;
+      for (; c < kColumns; ++c) {
+        const Cell& cell = console_->At(r, c + 1);
+        if (known && cell == drawn[static_cast<size_t>(c)]) break;
+        if (!(cell == last_cell)) {
+          last_cell = cell;
+          last_look = CursesCell(cell, mode_, utf8_);
+        }
+        span[length++] = last_look;
+        drawn[static_cast<size_t>(c)] = cell;
+      }
+      if (length > 0) mvadd_wchnstr(r - 1, start, span, length);
+      // Past the cells already there.
+      while (c < kColumns && known && console_->At(r, c + 1) == drawn[static_cast<size_t>(c)]) ++c;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // cursor, or a notice when the window is too small to hold it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,14 +41,15 @@ class TerminalScreen {
 
  private:
   void DrawNotice();
-  // Into curses's screen: the rows changed since drawn_version_, or all without it.
+  // Into curses's screen: the cells changed since drawn_version_, or all without it.
   void CopyCells();
 
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;
-  std::optional<unsigned long> drawn_version_;      // the console version in curses's screen; none: unknown
-  std::optional<std::pair<int, int>> notice_size_;  // set while the notice is shown
+  std::optional<unsigned long> drawn_version_;  // the console version in curses's screen; none: unknown
+  std::array<std::array<Cell, kColumns>, kRows> drawn_cells_{};  // what curses holds while drawn_version_ is set
+  std::optional<std::pair<int, int>> notice_size_;               // set while the notice is shown
 };
 
 }  // namespace quorven
