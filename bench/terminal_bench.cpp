@@ -323,9 +323,18 @@ std::string KindName(Kind kind) {
   return "";
 }
 
-// The instruction counts of callgrind's dumps in DIR, in the order they were made.
-std::vector<uint64_t> DumpCounts(const std::string& dir) {
-  std::map<int, uint64_t> counts;
+// What one of callgrind's dumps counted: every instruction, and those of
+// curses's screen update, which sends the terminal its bytes.
+struct DumpCount {
+  uint64_t Total = 0;
+  uint64_t CursesUpdate = 0;
+};
+
+// The counts of callgrind's dumps in DIR, in the order they were made. Names are
+// written out in full (--compress-strings=no); the line after a call's
+// "calls=" holds the call's inclusive count, its second number.
+std::vector<DumpCount> DumpCounts(const std::string& dir) {
+  std::map<int, DumpCount> counts;
   DIR* folder = opendir(dir.c_str());
   if (folder == nullptr) return {};
   while (dirent* entry = readdir(folder)) {
@@ -335,16 +344,26 @@ std::vector<uint64_t> DumpCounts(const std::string& dir) {
     int number = name.substr(dot + 1) == "out" ? 0 : std::atoi(name.c_str() + dot + 1);
     if (name.substr(dot + 1) == "out") number = 1 << 30;  // the final dump, made at the exit
     std::ifstream in(dir + "/" + name);
+    DumpCount& count = counts[number];
     std::string line;
+    bool calls_update = false;  // the last cfn= line named the update
+    bool cost_follows = false;  // the line after its calls= line
     while (std::getline(in, line)) {
-      if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
-        counts[number] = std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
-        break;
+      if (cost_follows) {
+        size_t space = line.find(' ');
+        if (space != std::string::npos) count.CursesUpdate += std::strtoull(line.c_str() + space + 1, nullptr, 10);
+        cost_follows = false;
+      } else if (line.rfind("cfn=", 0) == 0) {
+        calls_update = line == "cfn=doupdate_sp";
+      } else if (line.rfind("calls=", 0) == 0) {
+        cost_follows = calls_update;
+      } else if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+        count.Total = std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
       }
     }
   }
   closedir(folder);
-  std::vector<uint64_t> ordered;
+  std::vector<DumpCount> ordered;
   for (const auto& [number, count] : counts) ordered.push_back(count);
   return ordered;
 }
@@ -377,6 +396,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
             "--tool=callgrind",
             "--quiet",
             "--dump-instr=no",
+            "--compress-strings=no",
             "--dump-after=quorven::TerminalHost::ReadKey()",
             "--callgrind-out-file=" + callgrind_dir + "/cg.out",
             program};
@@ -394,33 +414,42 @@ int Output(const std::string& program, const std::string& shop, const std::strin
   for (size_t i = 0; i < steps.size(); ++i) results[i].CpuMs = Median(cpu[i]);
 
   if (!callgrind_dir.empty()) {
-    std::vector<uint64_t> dumps = DumpCounts(callgrind_dir);
+    std::vector<DumpCount> dumps = DumpCounts(callgrind_dir);
     size_t keys = 0;
     for (const Step& step : steps) keys += step.Keys.size();
     if (dumps.size() < keys + 1) {
       std::fprintf(stderr, "callgrind made %zu dumps for %zu keys\n", dumps.size(), keys);
       return 1;
     }
-    uint64_t total = 0, worst = 0;
+    uint64_t total = 0, total_update = 0;
+    DumpCount costliest;
     std::string worst_label;
     size_t dump = 1;  // dump 0 is the start-up up to the first key
     for (const Step& step : steps) {
       for (size_t k = 0; k < step.Keys.size(); ++k, ++dump) {
-        total += dumps[dump];
-        if (dumps[dump] > worst) {
-          worst = dumps[dump];
+        total += dumps[dump].Total;
+        total_update += dumps[dump].CursesUpdate;
+        if (dumps[dump].Total > costliest.Total) {
+          costliest = dumps[dump];
           worst_label = step.Label;
         }
       }
     }
-    std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
-    std::printf("  start-up to the first key read    %12llu instructions\n", static_cast<unsigned long long>(dumps[0]));
     const double mean = static_cast<double>(total) / static_cast<double>(keys);
-    std::printf("  per key, mean                      %12.0f instructions\n", mean);
-    std::printf("  per key, most                      %12llu instructions  (%s)\n",
-                static_cast<unsigned long long>(worst), worst_label.c_str());
+    const double mean_update = static_cast<double>(total_update) / static_cast<double>(keys);
+    std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
+    std::printf("  floor: curses's own screen update (doupdate), the instructions that make the bytes\n");
+    std::printf("  %-34s %12s %12s %12s\n", "", "quorven", "floor", "the rest");
+    std::printf("  %-34s %12llu\n", "start-up to the first key read", static_cast<unsigned long long>(dumps[0].Total));
+    std::printf("  %-34s %12.0f %12.0f %12.0f\n", "per key, mean", mean, mean_update, mean - mean_update);
+    std::printf("  %-34s %12llu %12llu %12llu  (%s)\n", "per key, most",
+                static_cast<unsigned long long>(costliest.Total),
+                static_cast<unsigned long long>(costliest.CursesUpdate),
+                static_cast<unsigned long long>(costliest.Total - costliest.CursesUpdate), worst_label.c_str());
     std::printf("  goal: mean <= 0.6 M                %s\n", Verdict(mean <= 0.6e6));
-    std::printf("  goal: most <= 2 M                  %s\n", Verdict(worst <= 2'000'000));
+    std::printf("  goal: most <= 2 M                  %s\n", Verdict(costliest.Total <= 2'000'000));
+    if (costliest.CursesUpdate > 2'000'000)
+      std::printf("    (curses's own update of that key is over 2 M by itself: out of reach while curses draws)\n");
     return 0;
   }
 
