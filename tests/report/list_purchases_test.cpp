@@ -5,29 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "support/console_grid.h"
+#include "support/shop_colours.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
-
-testing::ShopSpec Shop() {
-  testing::ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  shop.Categories = {{"Weapons", {}}, {"Armour", {}}, {"Tools", {}}, {"Camp", {}}};
-  return shop;
-}
+testing::ShopSpec Shop() { return ColouredShop({{"Weapons", {}}, {"Armour", {}}, {"Tools", {}}, {"Camp", {}}}); }
 
 class ListPurchasesTest : public ::testing::Test {
  protected:
@@ -80,7 +71,7 @@ TEST_F(ListPurchasesTest, FrameAndNothingElseWithoutPurchases) {
 24|‸
 25|
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(ListPurchasesTest, CategoryFillingTheFirstColumnGoesOnInTheSecond) {
@@ -106,7 +97,7 @@ TEST_F(ListPurchasesTest, CategoryFillingTheFirstColumnGoesOnInTheSecond) {
 20|{a: 1  Item 15}
 21|
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 // After the second column is full the list waits, blanks the page and goes on
@@ -192,8 +183,8 @@ TEST_F(ListPurchasesTest, AFullPageWaitsAndTheNextPageGoesOn) {
     Buy(32, 1);
     shop_.run.PurchaseList.Records.push_back(c.next);
     const std::vector<Console>& screens = List(2);
-    EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), kFullPage, kLooks));
-    EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), c.next_page, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(screens[0]), kFullPage, kShopLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(screens[1]), c.next_page, kShopLooks));
   }
 }
 
@@ -254,7 +245,7 @@ TEST_F(ListPurchasesTest, TitleNeverBelowRowNineteen) {
     waits_.clear();
     Buy(c.first_items, 1);
     Buy(2, 3, "Tool ");
-    EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), c.screen, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(List(1).back()), c.screen, kShopLooks));
   }
 }
 
@@ -281,7 +272,7 @@ TEST_F(ListPurchasesTest, CategoriesInCatalogueOrderAndThoseWithoutPurchasesLeav
 20|
 21|
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(ListPurchasesTest, RecordsOfNoCategoryAreNotListed) {
@@ -307,7 +298,7 @@ TEST_F(ListPurchasesTest, RecordsOfNoCategoryAreNotListed) {
 20|
 21|
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 }  // namespace

@@ -6,29 +6,20 @@
 
 #include "support/console_grid.h"
 #include "support/session.h"
+#include "support/shop_colours.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
-
-testing::ShopSpec Shop() {
-  testing::ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  shop.Categories = {{"Weapons", {}}, {"Armour", {}}, {"Tools", {}}};
-  return shop;
-}
+testing::ShopSpec Shop() { return ColouredShop({{"Weapons", {}}, {"Armour", {}}, {"Tools", {}}}); }
 
 using Lines = std::vector<std::string>;
 
@@ -140,7 +131,7 @@ TEST_F(ShowPurchasesTest, TheScreenKeepsTheDeviceChoiceWhilePrinting) {
 24|
 25|
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(ShowPurchasesTest, OnlyOneAndTwoAreAccepted) {
@@ -156,7 +147,7 @@ TEST_F(ShowPurchasesTest, OnlyOneAndTwoAreAccepted) {
   EXPECT_TRUE(ScreenMatches(GridOf(seen[seen.size() - 3]), R"(
  2|{f:Select:} ‸{a:     67}
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
@@ -173,7 +164,7 @@ TEST_F(ShowPurchasesTest, OneListsOnTheScreen) {
  5|
  6|{a: 3  Rope}
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(shop_.host.KeysLeft(), 0u);
 }
 

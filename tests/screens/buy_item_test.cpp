@@ -7,33 +7,26 @@
 #include <cmath>
 
 #include "support/console_grid.h"
+#include "support/shop_colours.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
-
 testing::ShopSpec Shop() {
-  testing::ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  shop.Categories = {
+  return ColouredShop({
       {"Tools",
        {"Rope=1", "Rope, silk=10", "rope=2", "Torch=.01", "Lantern=2.5", "Oil.lamp*2=1.5", "Sack=", "Gem=3e38",
         "Dust=1e30", "Chalk=.1"}},
       {"Camp", {"Rope=3"}},
-  };
-  return shop;
+  });
 }
 
 enum Item { kRope = 1, kSilkRope, kLowerRope, kTorch, kLantern, kOilLamp, kSack, kGem, kDust, kChalk };
@@ -82,7 +75,7 @@ TEST_F(BuyItemTest, PromptLabelAndAnswerOnRow23) {
   EXPECT_TRUE(ScreenMatches(GridOf(screen), R"(
 23|                               {f:  NUMBER WANTED:} {f:   }{a:ieces}
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(records()[0].Quantity, 3.0f);
   EXPECT_EQ(run().Funds, 97.0f);
 }
@@ -151,7 +144,7 @@ TEST_F(BuyItemTest, CostAboveFundsIsRefusedAndAskedAgain) {
   EXPECT_TRUE(ScreenMatches(GridOf(shop_.host.AtPauses[0]), R"(
 23|                               {f:INSUFFICENT FUNDS!  }
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(run().Funds, 0.0f);
   ASSERT_EQ(records().size(), 1u);
   EXPECT_EQ(records()[0].Quantity, 2.0f);
@@ -159,7 +152,7 @@ TEST_F(BuyItemTest, CostAboveFundsIsRefusedAndAskedAgain) {
   EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
 23|                               {f:  NUMBER WANTED:    }
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
@@ -209,7 +202,7 @@ TEST_F(BuyItemTest, NewItemRefusedWhenTheListIsFull) {
   EXPECT_TRUE(ScreenMatches(GridOf(shop_.host.AtPauses[0]), R"(
 23|                               {f:LIST FULL!      } {f:   }
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(records(), full);
   EXPECT_EQ(run().Funds, 10.0f);
 

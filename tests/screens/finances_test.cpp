@@ -8,31 +8,21 @@
 
 #include "support/console_grid.h"
 #include "support/session.h"
+#include "support/shop_colours.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopAccent;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Session;
-using testing::ShopSpec;
 using testing::Stop;
 
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
-
-ShopSpec Colours() {
-  ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  return shop;
-}
-
 TEST(EnterFinances, DrawsItsLabelsAndReadsAtColumn35) {
-  Session s(Colours());
+  Session s(ColouredShop());
   EXPECT_EQ(s.Drive(EnterFinances, "").How, Stop::OutOfKeys);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  1|
@@ -61,8 +51,8 @@ TEST(EnterFinances, DrawsItsLabelsAndReadsAtColumn35) {
 24|
 25|
 )",
-                            kLooks));
-  EXPECT_EQ(s.Screen().TextColor(), kAccent);
+                            kShopLooks));
+  EXPECT_EQ(s.Screen().TextColor(), kShopAccent);
 }
 
 TEST(EnterFinances, APositiveAmountIsKeptAsRead) {
@@ -91,24 +81,24 @@ TEST(EnterFinances, APositiveAmountIsKeptAsRead) {
 12|
 13|
 )"}}) {
-    Session s(Colours());
+    Session s(ColouredShop());
     EXPECT_EQ(s.Drive(EnterFinances, std::string(c.Typed) + "\r").How, Stop::Returned) << c.Typed;
     EXPECT_EQ(s.run.Funds, c.Funds) << c.Typed;
     EXPECT_FALSE(s.run.ConverterUsed) << c.Typed;
     EXPECT_EQ(s.host.Bells, 0) << c.Typed;
-    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Typed;
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kShopLooks)) << c.Typed;
   }
 }
 
 TEST(EnterFinances, ZeroAndAnythingThatReadsAsZeroOpenTheConverter) {
   for (const char* typed : {"0", "abc", "", "-0", "0.0"}) {
-    Session s(Colours());
+    Session s(ColouredShop());
     EXPECT_EQ(s.Drive(EnterFinances, std::string(typed) + "\r").How, Stop::OutOfKeys) << typed;
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 12|{f:───────────────────────────────────────────────────────────────────────────────}
 13|                        {f:AD&D Gold Piece Converter}
 )",
-                              kLooks))
+                              kShopLooks))
         << typed;
     EXPECT_EQ(s.host.Bells, 0) << typed;
   }
@@ -116,14 +106,14 @@ TEST(EnterFinances, ZeroAndAnythingThatReadsAsZeroOpenTheConverter) {
 
 TEST(EnterFinances, NegativeOrHugeAmountsAreRefusedAndReadAgain) {
   for (const char* typed : {"-3", "-0.01", "1e39", "-1e39", "1e99999"}) {
-    Session s(Colours());
+    Session s(ColouredShop());
     bool seen = false;
     s.host.DuringPause = [&] {
       seen = true;
       EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 23|                                  {a:INVALID}
 )",
-                                kLooks));
+                                kShopLooks));
     };
     EXPECT_EQ(s.Drive(EnterFinances, std::string(typed) + "\r").How, Stop::OutOfKeys) << typed;
     EXPECT_TRUE(seen) << typed;
@@ -146,18 +136,18 @@ TEST(EnterFinances, NegativeOrHugeAmountsAreRefusedAndReadAgain) {
 22|
 23|                                  {a:       }
 )",
-                              kLooks))
+                              kShopLooks))
         << typed;
   }
   // The next answer is taken as any first one is.
-  Session s(Colours());
+  Session s(ColouredShop());
   EXPECT_EQ(s.Drive(EnterFinances, "-1\r4.25\r").How, Stop::Returned);
   EXPECT_EQ(s.run.Funds, 4.25f);
   EXPECT_FALSE(s.run.ConverterUsed);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 11|                        {f:FINANCES:} {a:4.25        }
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 // The keys to answer the converter, one count per coin.
@@ -179,12 +169,12 @@ TEST(RunCoinConverter, FoldsTheCoinsInTheirOrderInExtendedPrecision) {
            Case{{"", "", "", "", "1"}, 0.005f},
            Case{{"x", "3 gold", "1", "", "200"}, 4.5f},
        }) {
-    Session s(Colours());
+    Session s(ColouredShop());
     EXPECT_EQ(s.Drive(EnterFinances, Counts(c.Counts)).How, Stop::Returned);
     EXPECT_EQ(s.run.Funds, c.Funds);
     EXPECT_TRUE(s.run.ConverterUsed);
     EXPECT_EQ(s.host.Bells, 0);
-    EXPECT_EQ(s.Screen().TextColor(), kAccent);
+    EXPECT_EQ(s.Screen().TextColor(), kShopAccent);
   }
 }
 
@@ -203,7 +193,7 @@ TEST(RunCoinConverter, CountsSilverAndCopperByTheEdition) {
            Case{{"1", "2", "3", "4", "5"}, 8.72499943f, 8.95f},
        }) {
     for (CoinEdition edition : {CoinEdition::First, CoinEdition::Second}) {
-      Session s(Colours());
+      Session s(ColouredShop());
       s.run.Options.Coins = edition;
       EXPECT_EQ(s.Drive(EnterFinances, Counts(c.Counts)).How, Stop::Returned);
       EXPECT_EQ(s.run.Funds, edition == CoinEdition::First ? c.First : c.Second);
@@ -230,24 +220,24 @@ TEST(RunCoinConverter, EachPromptCoversTheOneBeforeAndItsCount) {
 15|                        {f:Enter Amount of Copper Pieces:  ‸        }
 )"};
   for (int i = 0; i < 5; ++i) {
-    Session s(Colours());
+    Session s(ColouredShop());
     std::string keys = "0\r";
     for (int j = 0; j < i; ++j) keys += "77777\r";
     EXPECT_EQ(s.Drive(EnterFinances, keys).How, Stop::OutOfKeys);
-    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), prompts[i], kLooks)) << i;
-    EXPECT_EQ(s.Screen().TextColor(), kAccent);
+    EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), prompts[i], kShopLooks)) << i;
+    EXPECT_EQ(s.Screen().TextColor(), kShopAccent);
   }
 }
 
 TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
-  Session s(Colours());
+  Session s(ColouredShop());
   bool seen = false;
   s.host.DuringPause = [&] {
     seen = true;
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 23|                                  {a:INVALID}
 )",
-                              kLooks));
+                              kShopLooks));
   };
   EXPECT_EQ(s.Drive(EnterFinances, Counts({"1", "2", "3", "-12"})).How, Stop::OutOfKeys);
   EXPECT_TRUE(seen);
@@ -269,18 +259,18 @@ TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
 22|
 23|                                  {a:       }
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(s.run.Funds, 8.5f);  // the counts before stay folded
 
   // What is typed next shows alone: 3, not 3 in front of what was left of -12.
-  Session typing(Colours());
+  Session typing(ColouredShop());
   typing.Drive(EnterFinances, Counts({"1", "2", "3", "-12"}) + "3");
   EXPECT_TRUE(ScreenMatches(GridOf(typing.Screen()), R"(
 15|                        {f:Enter Amount of Silver Pieces:  }{a:3}‸{a:       }
 )",
-                            kLooks));
+                            kShopLooks));
 
-  Session again(Colours());
+  Session again(ColouredShop());
   EXPECT_EQ(again.Drive(EnterFinances, Counts({"1", "2", "3", "-3", "4", "5"})).How, Stop::Returned);
   EXPECT_EQ(again.run.Funds, 8.72499943f);
   EXPECT_TRUE(again.run.ConverterUsed);
@@ -288,13 +278,13 @@ TEST(RunCoinConverter, ANegativeSilverCountIsRefusedAndAskedAgainInPlace) {
 
 TEST(RunCoinConverter, ACountOrTotalBeyondSinglePrecisionIsRefused) {
   // 1e38 platinum would be 5e38 gold pieces; 3e38 and 1e38 gold pieces overflow together.
-  Session s(Colours());
+  Session s(ColouredShop());
   EXPECT_EQ(s.Drive(EnterFinances, Counts({"1e38", "1e39", "6e37", "1e38"})).How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 3);
   EXPECT_EQ(s.run.Funds, 3e38f);  // platinum taken, the gold count still asked for
   EXPECT_EQ(s.Screen().CursorColumn(), 54);
 
-  Session done(Colours());
+  Session done(ColouredShop());
   EXPECT_EQ(done.Drive(EnterFinances, Counts({"6e37", "1e38", "1e37", "", "", ""})).How, Stop::Returned);
   EXPECT_EQ(done.host.Bells, 1);
   EXPECT_EQ(done.run.Funds, 3.1e38f);

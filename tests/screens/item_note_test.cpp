@@ -7,33 +7,26 @@
 #include "screens/buy_item.h"
 #include "screens/return_item.h"
 #include "support/console_grid.h"
+#include "support/shop_colours.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
-
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 // 90 characters of note: the row shows the first 79.
 const std::string kLongNote = std::string(70, 'x') + "0123456789ABCDEFGHIJ";
 
 testing::ShopSpec Shop() {
-  testing::ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  shop.Categories = {{"Gear",
-                      {"Chain mail=75^AC 5, 40 lb = heavy ^ rusty", "Rope=1", "Tent=10^" + kLongNote,
-                       "Sack=1^holds 1\xAB cubic feet"}}};
-  return shop;
+  return ColouredShop({{"Gear",
+                        {"Chain mail=75^AC 5, 40 lb = heavy ^ rusty", "Rope=1", "Tent=10^" + kLongNote,
+                         "Sack=1^holds 1\xAB cubic feet"}}});
 }
 
 enum Item { kChainMail = 1, kRope, kTent, kSack };
@@ -67,9 +60,9 @@ TEST(ItemNotes, PurchaseDialogShowsTheNoteWhileItAsks) {
     Dialog dialog(true);
     ASSERT_EQ(dialog.shop.Drive([&](quorven::Run& r) { BuyItem(r, c.Item); }, "1\r").How, Stop::Returned);
     ASSERT_FALSE(dialog.seen.empty());
-    EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), std::string("\n") + c.Row24 + "\n", kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), std::string("\n") + c.Row24 + "\n", kShopLooks));
     // Blank again once the dialog has ended.
-    EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kShopLooks));
   }
 }
 
@@ -82,8 +75,8 @@ TEST(ItemNotes, NoteStaysThroughARefusalAndGoesWhenNothingIsWanted) {
 23|                               {f:INSUFFICENT FUNDS!  }
 24|{f:AC 5, 40 lb = heavy ^ rusty}
 )",
-                            kLooks));
-  EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kLooks));
+                            kShopLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kShopLooks));
 }
 
 TEST(ItemNotes, ReturnDialogShowsTheNoteOfTheItemNamed) {
@@ -92,13 +85,13 @@ TEST(ItemNotes, ReturnDialogShowsTheNoteOfTheItemNamed) {
   ASSERT_EQ(dialog.shop.Drive([](quorven::Run& r) { ReturnItem(r, 4); }, "1\r1\r").How, Stop::Returned);
   // The first key is read at the item prompt, the third at the number prompt.
   ASSERT_GE(dialog.seen.size(), 3u);
-  EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), "\n24|\n", kLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), "\n24|\n", kShopLooks));
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[2]), R"(
 23|{f:ITEM RETURN -->}                {f:NUMBER RETURNED:} ‸{a:   }
 24|{f:AC 5, 40 lb = heavy ^ rusty}
 )",
-                            kLooks));
-  EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kLooks));
+                            kShopLooks));
+  EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kShopLooks));
   EXPECT_EQ(dialog.shop.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{1, "Chain mail", 1}}));
 }
 

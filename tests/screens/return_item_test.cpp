@@ -5,32 +5,25 @@
 
 #include "screens/buy_item.h"
 #include "support/console_grid.h"
+#include "support/shop_colours.h"
 #include "support/watching_host.h"
 
 namespace quorven {
 namespace {
 
+using testing::ColouredShop;
 using testing::GridOf;
-using testing::Look;
+using testing::kShopLooks;
 using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
-constexpr int kFore = 3;
-constexpr int kAccent = 14;
-
 testing::ShopSpec Shop() {
-  testing::ShopSpec shop;
-  shop.ForeColor = kFore;
-  shop.AccentColor = kAccent;
-  shop.Categories = {
+  return ColouredShop({
       {"Tools", {"Rope=1", "Rope, silk=10", "Lantern=2.5", "Torch=.5", "Gem=3e38"}},
       {"Camp", {"Rope=3"}},
-  };
-  return shop;
+  });
 }
-
-const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 // Row 23 in the pause after an item never bought, and once the dialog is over.
 constexpr const char* kNotPurchased = R"(
@@ -67,7 +60,7 @@ TEST_F(ReturnItemTest, PartOfTheQuantityStaysInItsSlot) {
   EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
 23|{f:               }                {f:NUMBER RETURNED:} {f:   }
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_EQ(shop_.host.Bells, 0);
 }
 
@@ -81,11 +74,11 @@ TEST_F(ReturnItemTest, DialogLabelsWhileAsking) {
   EXPECT_TRUE(ScreenMatches(GridOf(seen[0]), R"(
 23|{f:ITEM RETURN -->}                {f:INPUT SELECTION:} ‸
 )",
-                            kLooks));
+                            kShopLooks));
   EXPECT_TRUE(ScreenMatches(GridOf(seen[2]), R"(
 23|{f:ITEM RETURN -->}                {f:NUMBER RETURNED:} ‸{a:   }
 )",
-                            kLooks));
+                            kShopLooks));
 }
 
 TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
@@ -96,7 +89,7 @@ TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
   EXPECT_TRUE(ScreenMatches(GridOf(run().Console), R"(
 23|{f:               }                {f:NUMBER RETURNED:} {f:   }
 )",
-                            kLooks));
+                            kShopLooks));
 
   // Bought again, the item gets a new record at the end of the list.
   shop_.Drive([](quorven::Run& r) { BuyItem(r, kRope); }, "4\r");
@@ -175,9 +168,9 @@ TEST_F(ReturnItemTest, RefusalsChangeNothing) {
     ASSERT_EQ(ReturnOnTools(shop, c.keys).How, Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.Pauses, std::vector<PauseLength>{PauseLength::Long});
-    EXPECT_TRUE(ScreenMatches(GridOf(shop.host.AtPauses[0]), c.message, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.host.AtPauses[0]), c.message, kShopLooks));
     // The message stays until the prompt's label covers it; the dialog's label goes.
-    EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), c.after, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), c.after, kShopLooks));
     EXPECT_EQ(shop.run.PurchaseList.Records, c.before);
     EXPECT_EQ(shop.run.Funds, c.funds);
   }
@@ -214,7 +207,7 @@ TEST_F(ReturnItemTest, NoNumberReturnedEndsTheDialog) {
 )"}}) {
     SCOPED_TRACE(c.keys);
     ASSERT_EQ(Return(c.keys).How, Stop::Returned);
-    EXPECT_TRUE(ScreenMatches(GridOf(run().Console), c.screen, kLooks));
+    EXPECT_TRUE(ScreenMatches(GridOf(run().Console), c.screen, kShopLooks));
   }
   EXPECT_EQ(records(), (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
   EXPECT_EQ(run().Funds, 10.0f);
@@ -233,7 +226,7 @@ TEST(ReturnItem, NoItemNamedEndsTheDialogAtOnce) {
     EXPECT_TRUE(ScreenMatches(GridOf(shop.run.Console), R"(
 23|{f:               }‸                {f:INPUT SELECTION:} {a:   }
 )",
-                              kLooks));
+                              kShopLooks));
     EXPECT_EQ(shop.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{3, "Rope", 1}}));
     EXPECT_EQ(shop.run.Funds, 10.0f);
     EXPECT_EQ(shop.host.Bells, 0);
