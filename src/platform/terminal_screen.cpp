@@ -89,13 +89,16 @@ void TerminalScreen::CopyCells() {
   for (int r = 1; r <= kRows; ++r) {
     if (known && console_->RowVersion(r) <= *drawn_version_) continue;
     std::array<Cell, kColumns>& drawn = drawn_cells_[static_cast<size_t>(r - 1)];
-    int c = 0;
-    while (c < kColumns) {
+    auto held = [&](int c) { return known && console_->At(r, c + 1) == drawn[static_cast<size_t>(c)]; };
+    for (int c = 0; c < kColumns;) {
+      if (held(c)) {
+        ++c;
+        continue;
+      }
       const int start = c;
       int length = 0;
-      for (; c < kColumns; ++c) {
+      for (; c < kColumns && !held(c); ++c) {
         const Cell& cell = console_->At(r, c + 1);
-        if (known && cell == drawn[static_cast<size_t>(c)]) break;
         if (!(cell == last_cell)) {
           last_cell = cell;
           last_look = CursesCell(cell, mode_, utf8_);
@@ -103,9 +106,7 @@ void TerminalScreen::CopyCells() {
         span[length++] = last_look;
         drawn[static_cast<size_t>(c)] = cell;
       }
-      if (length > 0) mvadd_wchnstr(r - 1, start, span, length);
-      // Past the cells already there.
-      while (c < kColumns && known && console_->At(r, c + 1) == drawn[static_cast<size_t>(c)]) ++c;
+      mvadd_wchnstr(r - 1, start, span, length);
     }
   }
 }
