@@ -204,12 +204,19 @@ void ResizeAndBack(TerminalSession& t) {
   Snapshot before = TakeWhenDrawn(t);
   t.Resize(24, 80);
   ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25"));
+  // Each size taken before the next: the old notice and cursor still stand
+  // after the emulator's own resize, and a change of size sent while the
+  // program is still on the last one would leave it a redraw to do after it
+  // has said it waits.
   t.Resize(20, 60);
-  ASSERT_TRUE(t.WaitFor([&] { return t.RowText(1).find("80 x 25") != std::string::npos; }));
+  ASSERT_TRUE(t.WaitForKeyWait());
+  ASSERT_NE(t.RowText(1).find("80 x 25"), std::string::npos) << t.ScreenDump();
   t.Resize(25, 80);
   ASSERT_TRUE(ScreenComesBack(t, before));
   t.Resize(30, 100);  // larger is large enough: the console stays at the top left
-  ASSERT_TRUE(t.WaitFor([&] { return t.CursorRow() == before.Row && t.CursorColumn() == before.Column; }));
+  ASSERT_TRUE(t.WaitForKeyWait());
+  ASSERT_EQ(t.CursorRow(), before.Row);
+  ASSERT_EQ(t.CursorColumn(), before.Column);
   t.Resize(25, 80);
   ASSERT_TRUE(ScreenComesBack(t, before));
 }
