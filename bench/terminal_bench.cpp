@@ -397,7 +397,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
             "--quiet",
             "--dump-instr=no",
             "--compress-strings=no",
-            "--dump-after=quorven::TerminalHost::ReadKey()",
+            "--dump-after=quorven::Terminal::ReadKey()",
             "--callgrind-out-file=" + callgrind_dir + "/cg.out",
             program};
   }

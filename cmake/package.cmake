@@ -27,7 +27,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 # Depends: the libraries the program links, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The CUPS library is loaded only to print (src/platform/cups_library.cpp), so
+# The CUPS library is loaded only to print (src/printing/cups_library.cpp), so
 # dpkg-shlibdeps does not see it: it is declared here, as a Recommends. Without
 # it the shop runs, shows its reports and appends them to a file (--print-to),
 # and printing says on the printer message that the library is missing; apt

@@ -35,7 +35,7 @@
 #include "console/failure.h"
 #include "frame/load_catalogue.h"
 #include "frame/run_program.h"
-#include "platform/print_job.h"
+#include "printing/print_job.h"
 #include "report/purchases_report.h"
 #include "run/failure_handler.h"
 #include "run/run_constants.h"

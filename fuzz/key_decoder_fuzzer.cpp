@@ -19,8 +19,8 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/line_input.h"
-#include "platform/key_decoder.h"
 #include "support/fake_host.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

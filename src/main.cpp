@@ -1,5 +1,5 @@
 // QUORVEN on the terminal: the shop in the folder named (the current one by
-// default), the console model drawn by the terminal host, and the last screen
+// default), the console model drawn on the terminal, and the last screen
 // left standing at the end. The command line's answers, input or output that
 // is not a terminal, and a folder that is not there, are told before the
 // terminal is touched.
@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "catalogue/check_shop.h"
+#include "command_line/command_line.h"
 #include "frame/fatal_note.h"
 #include "frame/run_program.h"
-#include "platform/command_line.h"
-#include "platform/terminal_host.h"
+#include "host/system_host.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int RunShop(const quorven::CommandLine& command) {
   }
   if (!IsFolder(folder)) return 1;
   try {
-    quorven::TerminalHost host(command.Printing);
+    quorven::SystemHost host(command.Printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
     run.Options.ShowNotes = command.ShowNotes;

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/support/shop_fixture.h"
-#include "platform/support/cups_relay.h"
-#include "platform/support/cups_scheduler.h"
+#include "printing/support/cups_relay.h"
+#include "printing/support/cups_scheduler.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {

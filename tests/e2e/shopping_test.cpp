@@ -10,7 +10,7 @@
 
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
-#include "platform/support/cups_scheduler.h"
+#include "printing/support/cups_scheduler.h"
 #include "support/screen_grid.h"
 #include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"

@@ -18,7 +18,7 @@
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
 #include "e2e/support/terminal_modes.h"
-#include "platform/support/cups_scheduler.h"
+#include "printing/support/cups_scheduler.h"
 #include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {

@@ -19,13 +19,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each layer with the layers it stands on; it may include those and all they
-// stand on. "version" is the generated version.h. platform stands beside the
-// system's layers, on the console alone.
+// stand on. "version" is the generated version.h. The terminal and the
+// printing stand beside the system's layers, on the console alone, and never
+// on each other; the host joins the two.
 const std::map<std::string, std::vector<std::string>> kStandsOn = {
-    {"console", {}},        {"catalogue", {"console"}},
-    {"money", {"console"}}, {"run", {"catalogue", "money", "version"}},
-    {"screens", {"run"}},   {"report", {"screens"}},
-    {"frame", {"report"}},  {"platform", {"console", "version"}},
+    {"console", {}},
+    {"catalogue", {"console"}},
+    {"money", {"console"}},
+    {"run", {"catalogue", "money", "version"}},
+    {"screens", {"run"}},
+    {"report", {"screens"}},
+    {"frame", {"report"}},
+    {"terminal", {"console"}},
+    {"printing", {"console"}},
+    {"command_line", {"printing", "version"}},
+    {"host", {"terminal", "printing"}},
 };
 
 // Returns the layer with every layer below it.
@@ -97,14 +105,15 @@ TEST(Layers, TheCheckTellsEachIncludeAgainstTheRule) {
     fs::create_directories((root / name).parent_path());
     std::ofstream(root / name) << text;
   };
-  write("main.cpp", "#include \"platform/terminal_host.h\"\n#include \"frame/run_program.h\"\n");
+  write("main.cpp", "#include \"terminal/terminal.h\"\n#include \"frame/run_program.h\"\n");
   write("console/a.h",
         "#pragma once\n#include <string>\n#include \"console/keys.h\"\n#include \"catalogue/catalogue.h\"\n");
   write("catalogue/b.cpp", "#include \"console/console.h\"\n#include \"money/purchase_list.h\"\n");
   write("money/c.cpp", "// #include \"run/run_state.h\" is only a comment\n#include \"version.h\"\n");
   write("screens/d.cpp", "#include \"../report/purchases_report.h\"\n  #  include <frame/run_program.h>\n");
-  write("platform/e.cpp", "#include \"version.h\"\n#include \"console/host.h\"\n#include \"run/run_state.h\"\n");
-  write("frame/f.cpp", "#include \"console/cp437.h\"\n#include \"platform/spooler.h\"\n#include \"cp437.h\"\n");
+  write("terminal/e.cpp",
+        "#include \"console/host.h\"\n#include \"run/run_state.h\"\n#include \"printing/spooler.h\"\n");
+  write("frame/f.cpp", "#include \"console/cp437.h\"\n#include \"printing/spooler.h\"\n#include \"cp437.h\"\n");
   write("shop/g.cpp", "#include \"console/console.h\"\n");
   const std::vector<std::string> problems = IncludesAgainstTheRule(root);
   std::error_code ignored;
@@ -112,13 +121,14 @@ TEST(Layers, TheCheckTellsEachIncludeAgainstTheRule) {
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "catalogue/b.cpp:2: catalogue may not include \"money/purchase_list.h\" of money",
                           "console/a.h:4: console may not include \"catalogue/catalogue.h\" of catalogue",
-                          "frame/f.cpp:2: frame may not include \"platform/spooler.h\" of platform",
+                          "frame/f.cpp:2: frame may not include \"printing/spooler.h\" of printing",
                           "frame/f.cpp:3: \"cp437.h\" names no layer",
                           "money/c.cpp:2: money may not include \"version.h\" of version",
-                          "platform/e.cpp:3: platform may not include \"run/run_state.h\" of run",
                           "screens/d.cpp:1: \"../report/purchases_report.h\" names no layer",
                           "screens/d.cpp:2: screens may not include \"frame/run_program.h\" of frame",
                           "shop/g.cpp: shop is no layer the rule knows",
+                          "terminal/e.cpp:2: terminal may not include \"run/run_state.h\" of run",
+                          "terminal/e.cpp:3: terminal may not include \"printing/spooler.h\" of printing",
                       }));
 }
 

@@ -21,7 +21,7 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
-#include "platform/cell_look.h"
+#include "terminal/cell_look.h"
 
 namespace quorven::terminal {
 namespace {

@@ -1,0 +1,70 @@
+// The print system as the program reaches it: the CUPS library with a deadline
+// on the whole hand-over, or the file that stands in for a printer.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "printing/cups_job.h"
+#include "printing/cups_library.h"
+#include "printing/hand_over.h"
+#include "printing/print_job.h"
+#include "printing/print_settings.h"
+
+namespace quorven {
+
+// A job of ours that a hand-over left on the print system without knowing
+// whether it holds the whole report.
+struct PendingPrintJob {
+  JobIdentity Job;
+  std::string Bytes;  // the report it was to hold, as sent
+};
+
+// A report that a device or pipe took part of before its hand-over ended.
+struct PartReport {
+  std::string Bytes;
+  size_t Taken = 0;
+};
+
+// Prints each report exactly once. A report counts as printed only once the
+// print system has said that its job holds the whole of it. A job it made but
+// did not confirm is never left to print later beside a second copy: before
+// the next hand-over makes a job, the earlier one is looked up by its identity
+// and cancelled if it is still incomplete, or, if it went through after all and
+// holds the same report, that hand-over is done. A device or pipe goes on from
+// the first byte it did not take.
+class Spooler {
+ public:
+  explicit Spooler(PrintSettings settings, Interrupted interrupted = {});
+  Spooler(const Spooler&) = delete;
+  Spooler& operator=(const Spooler&) = delete;
+  // An incomplete job left over is cancelled, if the print system answers at once.
+  ~Spooler();
+
+  // Hands one job (code page 437 lines, as the report wrote them) over by the
+  // deadline, encoded once as the settings say. Returns Accepted, or a refusal
+  // with the reason in plain words: the print system's, or ours where its own
+  // would mislead.
+  PrintResult Submit(const std::vector<std::string>& lines);
+
+ private:
+  PrintResult HandOver(const std::string& bytes);
+  PrintResult HandOverToFile(const std::string& bytes);
+  PrintResult HandOverToCups(const std::string& bytes);
+
+  PrintSettings settings_;
+  Interrupted interrupted_;
+  std::optional<PendingPrintJob> pending_;
+  std::optional<PartReport> part_written_;
+};
+
+// Ends a hand-over in progress at once, as its Interrupted test would: it makes
+// no further request, and its connection to the print system is shut down.
+// Safe to call from a signal handler.
+void InterruptHandOver() noexcept;
+
+}  // namespace quorven

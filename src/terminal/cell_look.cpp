@@ -1,0 +1,156 @@
+// The colour map from DOS colours to terminal colours, the look of a cell in
+// each colour mode, and the last screen in the terminal's codes.
+#include "terminal/cell_look.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+
+namespace quorven {
+namespace {
+
+// DOS: black, blue, green, cyan, red, magenta, brown, light grey.
+// Terminal: black, red, green, yellow, blue, magenta, cyan, white.
+// Two swaps, so the same table maps terminal colours back to DOS ones.
+constexpr std::array<int, 8> kDosToTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
+static_assert([] {
+  for (int color = 0; color < 8; ++color)
+    if (kDosToTerminal[static_cast<size_t>(kDosToTerminal[static_cast<size_t>(color)])] != color) return false;
+  return true;
+}());
+
+// A cell that shows nothing on the terminal, which stands in its normal look.
+bool LooksBlank(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
+  if (look.Glyph != U' ') return false;
+  if (look.Reverse && !codes.Reverse.empty()) return false;
+  return mode == ColorMode::Monochrome || look.Background == 0 ||
+         codes.Background[static_cast<size_t>(look.Background & 7)].empty();
+}
+
+void AppendGlyph(std::string& out, const CellLook& look, bool utf8) {
+  if (utf8)
+    AppendUtf8(out, look.Glyph);
+  else
+    out += look.Narrow.Ascii;
+}
+
+}  // namespace
+
+int PairCount(ColorMode mode) {
+  switch (mode) {
+    case ColorMode::Colors16:
+      return 16 * 8;
+    case ColorMode::Colors8:
+      return 8 * 8;
+    case ColorMode::Monochrome:
+      return 0;
+  }
+  return 0;
+}
+
+int TerminalColor(int dos_color) { return kDosToTerminal[static_cast<size_t>(dos_color & 7)] + (dos_color & 8); }
+
+int DosColor(int terminal_color) { return TerminalColor(terminal_color); }
+
+int PairOf(int dos_color, int dos_background, ColorMode mode) {
+  switch (mode) {
+    case ColorMode::Colors16:
+      return dos_color + 16 * dos_background;
+    case ColorMode::Colors8:
+      return (dos_color & 7) + 8 * dos_background;
+    case ColorMode::Monochrome:
+      return 0;
+  }
+  return 0;
+}
+
+CellLook LookOf(const Cell& cell, ColorMode mode) {
+  CellLook look;
+  const int color = cell.ShownColor();
+  const int background = cell.Background & 7;
+  look.Glyph = Cp437Glyph(cell.Char);
+  look.Narrow = NarrowGlyphOf(cell.Char);
+  look.Blink = cell.Blinking();
+  look.Pair = PairOf(color, background, mode);
+  switch (mode) {
+    case ColorMode::Colors16:
+      look.Foreground = TerminalColor(color);
+      look.Background = TerminalColor(background);
+      break;
+    case ColorMode::Colors8:
+      look.Foreground = TerminalColor(color & 7);
+      look.Background = TerminalColor(background);
+      look.Bold = color >= 8;
+      break;
+    case ColorMode::Monochrome:
+      look.Reverse = background != 0;
+      look.Bold = color > 8;  // the bright colours stand out; dark grey does not
+      // Text in its own background colour is invisible on the console; without
+      // colour it would show, so the cell is shown blank.
+      if (color == background) {
+        look.Glyph = U' ';
+        look.Narrow = {0, ' '};
+      }
+      break;
+  }
+  return look;
+}
+
+std::string LookCodes(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
+  std::string out = codes.Normal;
+  if (mode != ColorMode::Monochrome) {
+    out += codes.Foreground[static_cast<size_t>(look.Foreground & 15)];
+    out += codes.Background[static_cast<size_t>(look.Background & 7)];
+  }
+  if (look.Bold) out += codes.Bold;
+  if (look.Blink) out += codes.Blink;
+  if (look.Reverse) out += codes.Reverse;
+  return out;
+}
+
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8,
+                           const TerminalCodes& codes) {
+  const int rows = std::clamp(lines, 0, kRows);
+  const int cols = std::clamp(columns, 0, kColumns);
+  std::string out = codes.Normal;
+  if (rows == 0 || cols == 0) return out;
+  auto row_text = [&](int row, int length) {
+    std::string text;
+    std::string current;
+    for (int column = 1; column <= length; ++column) {
+      CellLook look = LookOf(console.At(row, column), mode);
+      std::string set = LookCodes(look, mode, codes);
+      if (column == 1 || set != current) {
+        text += set;
+        current = std::move(set);
+      }
+      AppendGlyph(text, look, utf8);
+    }
+    return text + codes.Normal;
+  };
+
+  if (!codes.MoveTo) {
+    // Line after line, as on paper: down to the row above the cursor, or to the
+    // last row that shows anything.
+    std::array<int, kRows + 1> shown{};  // the columns of each row up to its last visible cell
+    int last_row = std::min(console.CursorRow() - 1, rows);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = cols; column >= 1 && shown[static_cast<size_t>(row)] == 0; --column)
+        if (!LooksBlank(LookOf(console.At(row, column), mode), mode, codes)) shown[static_cast<size_t>(row)] = column;
+      if (shown[static_cast<size_t>(row)] > 0) last_row = std::max(last_row, row);
+    }
+    for (int row = 1; row <= last_row; ++row) {
+      const int length = shown[static_cast<size_t>(row)];
+      out += (length > 0 ? row_text(row, length) : std::string()) + "\r\n";
+    }
+    return out;
+  }
+
+  out += codes.Clear;
+  for (int row = 1; row <= rows; ++row) out += codes.MoveTo(row, 1) + row_text(row, cols);
+  out += codes.MoveTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));
+  return out;
+}
+
+}  // namespace quorven

@@ -1,0 +1,70 @@
+// How a console cell looks on a terminal of a given colour capability, and the
+// last screen in the terminal's own codes for the shell once curses has let go.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "console/glyph_fallback.h"
+
+namespace quorven {
+
+enum class ColorMode {
+  Colors16,    // 16 colours: every DOS colour as itself
+  Colors8,     // 8 colours: the bright ones as bold
+  Monochrome,  // no colour: a non-black background as reverse video
+};
+
+// Colour pairs the mode needs, numbered from 0 (pair 0 is black on black).
+int PairCount(ColorMode mode);
+
+// A DOS colour number (0-15) as the terminal's colour number: the two orders
+// differ in blue/red and cyan/brown; the bright ones are 8 above.
+int TerminalColor(int dos_color);
+// A terminal colour number (0-15) as the DOS colour number it shows.
+int DosColor(int terminal_color);
+
+struct CellLook {
+  char32_t Glyph = U' ';
+  NarrowGlyph Narrow{0, ' '};  // the same glyph where the locale is not UTF-8
+  int Foreground = 7;          // terminal colour numbers, as TerminalColor gives them
+  int Background = 0;
+  int Pair = 0;  // the colour pair that shows them
+  bool Bold = false;
+  bool Blink = false;
+  bool Reverse = false;
+};
+
+CellLook LookOf(const Cell& cell, ColorMode mode);
+
+// The colour pair of a DOS text colour (0-15) on a background (0-7).
+int PairOf(int dos_color, int dos_background, ColorMode mode);
+
+// The terminal's own codes, as its description gives them; each is empty where
+// the terminal has none.
+struct TerminalCodes {
+  std::string Clear;   // the whole screen blank, the cursor at the top left
+  std::string Normal;  // every attribute off and the default colours
+  std::string Bold;
+  std::string Blink;
+  std::string Reverse;
+  std::array<std::string, 16> Foreground;  // by terminal colour number
+  std::array<std::string, 8> Background;
+  // The cursor to (row, column), both from 1; not set without cursor addressing.
+  std::function<std::string(int row, int column)> MoveTo;
+};
+
+// The codes that set a look from scratch; what the terminal lacks is left out.
+std::string LookCodes(const CellLook& look, ColorMode mode, const TerminalCodes& codes);
+
+// The console drawn again on the terminal's normal screen in its own codes,
+// clipped to its size, with the cursor left where the console has it and the
+// attributes reset. Without cursor addressing the rows are written as lines
+// from wherever the shell's cursor stands, down to the console's cursor, with
+// no trailing blanks. Without utf8 every glyph is its ASCII stand-in.
+std::string LastScreenText(const Console& console, ColorMode mode, int lines, int columns, bool utf8,
+                           const TerminalCodes& codes);
+
+}  // namespace quorven
