@@ -124,6 +124,7 @@ TEST_F(Package, HoldsTheGameItsPagesAndTheSampleShopAndRunsFromThere) {
   std::set<std::string> expected = {"usr/games/quorven",
                                     "usr/share/man/man6/quorven.6.gz",
                                     "usr/share/doc/quorven/README.md",
+                                    "usr/share/doc/quorven/docs/performance.md",
                                     "usr/share/doc/quorven/changelog.Debian.gz",
                                     "usr/share/doc/quorven/copyright",
                                     "usr/share/lintian/overrides/quorven"};
