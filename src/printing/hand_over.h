@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <functional>
-#include <string>
 
 namespace quorven {
 
@@ -17,13 +16,5 @@ inline constexpr std::chrono::milliseconds kPrintDeadline{10000};
 // True once the run is to end (a signal that ends it, the terminal gone); the
 // hand-over then stops at once.
 using Interrupted = std::function<bool()>;
-
-// "10 seconds", "1 second", "2.5 seconds": the deadline as a reason names it.
-inline std::string DeadlineText(std::chrono::milliseconds deadline) {
-  const long long tenths = (deadline.count() + 50) / 100;
-  std::string number = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
-  return number + (tenths == 10 ? " second" : " seconds");
-}
 
 }  // namespace quorven

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "printing/print_reasons.h"
 #include "printing/report_file.h"
 #include "printing/watched_talk.h"
 
@@ -59,7 +60,7 @@ struct CupsTalk {
  private:
   std::mutex mutex_;
   std::optional<PendingPrintJob> pending_;
-  PrintResult result_ = PrintResult::Refused("The print system did not take the report.");
+  PrintResult result_ = Refusal(PrintReason::NotTaken);
 };
 
 int KeepWaiting(http_t*, void* watch) { return static_cast<HandOverWatch*>(watch)->GoOn() ? 1 : 0; }
@@ -119,22 +120,18 @@ struct DestInfoFree {
   void operator()(cups_dinfo_t* info) const { Cups->cupsFreeDestInfo(info); }
 };
 
-std::string DeadlineReason(std::chrono::milliseconds deadline) {
-  return "The print system did not answer within " + DeadlineText(deadline) + ".";
-}
-
 // Why the last call failed. The library reports a wait it gave up, or a line
 // that went, as whatever it then lacked ("No default destination",
 // "Success"), which would name the wrong cause.
-std::string Reason(const CupsTalk& talk, const Line* line) {
-  if (talk.Watch->Stopped()) return "Printing was interrupted.";
-  if (talk.Watch->TimedOut()) return DeadlineReason(talk.Settings.Deadline);
-  if (line != nullptr && line->Closed()) return kLineClosedReason;
+PrintResult Reason(const CupsTalk& talk, const Line* line) {
+  if (talk.Watch->Stopped()) return Refusal(PrintReason::Interruption);
+  if (talk.Watch->TimedOut()) return Refusal(PrintReason::NoAnswerInTime, {DeadlineText(talk.Settings.Deadline)});
+  if (line != nullptr && line->Closed()) return Refusal(PrintReason::ConnectionClosed);
   const ipp_status_t status = talk.Cups.cupsLastError();
-  if (status == IPP_STATUS_ERROR_INTERNAL) return kLineClosedReason;
+  if (status == IPP_STATUS_ERROR_INTERNAL) return Refusal(PrintReason::ConnectionClosed);
   const char* said = talk.Cups.cupsLastErrorString();
-  if (!Succeeded(status) && said != nullptr && *said != '\0') return said;
-  return "The print system did not take the report.";
+  if (!Succeeded(status) && said != nullptr && *said != '\0') return Refusal(PrintReason::PrintSystemSaid, {said});
+  return Refusal(PrintReason::NotTaken);
 }
 
 // "name/instance" as lp takes it.
@@ -167,15 +164,13 @@ PrintResult Talk(CupsTalk& talk) {
   const Line line(talk);
   http_t* http = line.Get();
   if (http == nullptr) {
-    // The library's words alone ("Host is down") do not say what is down.
     const char* said = cups.cupsLastErrorString();
-    if (watch.GoOn() && said != nullptr && *said != '\0')
-      return PrintResult::Refused(std::string("Cannot reach the print system: ") + said);
-    return PrintResult::Refused(Reason(talk, nullptr));
+    if (watch.GoOn() && said != nullptr && *said != '\0') return Refusal(PrintReason::Unreachable, {said});
+    return Reason(talk, nullptr);
   }
   const auto refused = [&] {
     line.Refresh();
-    return PrintResult::Refused(Reason(talk, &line));
+    return Reason(talk, &line);
   };
 
   if (const std::optional<PendingPrintJob> earlier = talk.Pending()) {
@@ -214,7 +209,7 @@ PrintResult Talk(CupsTalk& talk) {
   if (cups.cupsWriteRequestData(http, talk.Bytes.data(), talk.Bytes.size()) != HTTP_STATUS_CONTINUE || !watch.GoOn())
     return refused();
   const ipp_status_t finished = cups.cupsFinishDestDocument(http, dest.get(), info.get());
-  const std::string finish_reason = Succeeded(finished) ? "" : Reason(talk, &line);
+  const PrintResult closed = Succeeded(finished) ? PrintResult::Accepted() : Reason(talk, &line);
   if (!watch.GoOn()) return refused();
 
   // Printed means confirmed: the library says the document is done also when
@@ -230,7 +225,7 @@ PrintResult Talk(CupsTalk& talk) {
     talk.SetPending(std::nullopt);
     return PrintResult::Accepted();
   }
-  return PrintResult::Refused(!finish_reason.empty() ? finish_reason : NotPrintedReason(confirmed.Job));
+  return !closed.Taken ? closed : Refusal(NotPrintedReason(confirmed.Job));
 }
 
 // The talk, and after a failure, the job it left dropped at once while the
@@ -291,16 +286,16 @@ PrintResult Spooler::HandOverToFile(const std::string& bytes) {
 
 PrintResult Spooler::HandOverToCups(const std::string& bytes) {
   auto watch = std::make_shared<HandOverWatch>(HandOverClock::now() + settings_.Deadline);
-  if (interrupted_ && interrupted_()) return PrintResult::Refused("Printing was interrupted.");
+  if (interrupted_ && interrupted_()) return Refusal(PrintReason::Interruption);
   const CupsLoad load = LoadCups(settings_.Library);
   if (load.Library == nullptr) return PrintResult::Refused(load.Problem);
   auto talk = std::make_shared<CupsTalk>(*load.Library, settings_, bytes, pending_, watch);
   const Watched watched = RunWatched(watch, interrupted_, [talk] { TalkAndSettle(*talk); });
-  if (watched == Watched::NoThread)
-    return PrintResult::Refused("Printing needs a thread of its own, and none could be started.");
+  if (watched == Watched::NoThread) return Refusal(PrintReason::NoThread);
   pending_ = talk->Pending();
   if (watched == Watched::LeftRunning)
-    return PrintResult::Refused(watch->Stopped() ? "Printing was interrupted." : DeadlineReason(settings_.Deadline));
+    return watch->Stopped() ? Refusal(PrintReason::Interruption)
+                            : Refusal(PrintReason::NoAnswerInTime, {DeadlineText(settings_.Deadline)});
   return talk->Result();
 }
 
