@@ -40,7 +40,6 @@ namespace quorven {
   F(ippAddString)                 \
   F(ippAddStrings)                \
   F(ippDelete)                    \
-  F(ippFindAttribute)             \
   F(ippFirstAttribute)            \
   F(ippGetCount)                  \
   F(ippGetGroupTag)               \
