@@ -74,7 +74,7 @@ JobIdentity IdentityOf(const JobFacts& facts, const std::string& sent);
 // Cancels job `id`; true when the scheduler did.
 bool CancelJob(const CupsLibrary& cups, http_t* http, int id);
 
-// What became of a job of ours left by a hand-over that did not complete; a
+// What became of a job of ours left by a submission that did not complete; a
 // job without its report is cancelled. Nothing when the scheduler did not say.
 std::optional<JobOutcome> SettleJob(const CupsLibrary& cups, http_t* http, const JobIdentity& identity);
 

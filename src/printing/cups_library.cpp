@@ -48,7 +48,7 @@ void StartLibrary(const CupsLibrary& library) {
 CupsLoad LoadCups(const std::string& file) {
   // A library once loaded stays for the rest of the process, and so does its
   // table, never destroyed: its dependencies do not all survive being
-  // unloaded, and a talk left to end by itself may still use it as the
+  // unloaded, and a submission left to end by itself may still use it as the
   // process exits.
   static std::mutex mutex;
   static auto& loaded = *new std::map<std::string, std::unique_ptr<CupsLibrary>>;

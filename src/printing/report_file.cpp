@@ -76,7 +76,7 @@ std::string_view ErrorText(int error) { return std::strerror(error); }
 
 AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, size_t taken,
                            std::chrono::milliseconds deadline, const Interrupted& interrupted) {
-  const HandOverClock::time_point end = HandOverClock::now() + deadline;
+  const SubmissionClock::time_point end = SubmissionClock::now() + deadline;
   const auto stop = [&] { return interrupted && interrupted(); };
   size_t written = std::min(taken, bytes.size());
   const auto refused = [&](std::string_view why) {
@@ -108,7 +108,7 @@ AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, si
       failure = ReasonText(PrintReason::FileInterruption, {path});
       break;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - HandOverClock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - SubmissionClock::now()).count();
     if (left <= 0) {
       failure = ReasonText(PrintReason::FileNotWrittenInTime, {path, DeadlineText(deadline)});
       break;
