@@ -110,13 +110,12 @@ JobOutcome OutcomeOf(const JobFacts& facts) {
   }
 }
 
-std::string NotPrintedReason(const std::optional<JobFacts>& facts) {
-  if (!facts) return "The print system lost the report before printing it.";
-  if (facts->State == kHeld && HasDocument(*facts))
-    return "The print system is holding the report instead of printing it.";
-  if (facts->State == kCanceled) return "The print system cancelled the report.";
-  if (facts->State == kAborted) return "The print system aborted the report.";
-  return kLineClosedReason;
+PrintReason NotPrintedReason(const std::optional<JobFacts>& facts) {
+  if (!facts) return PrintReason::Lost;
+  if (facts->State == kHeld && HasDocument(*facts)) return PrintReason::Held;
+  if (facts->State == kCanceled) return PrintReason::Cancelled;
+  if (facts->State == kAborted) return PrintReason::Aborted;
+  return PrintReason::ConnectionClosed;
 }
 
 std::string NewJobUuid() {

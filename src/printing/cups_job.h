@@ -6,12 +6,9 @@
 #include <string>
 
 #include "printing/cups_library.h"
+#include "printing/print_reasons.h"
 
 namespace quorven {
-
-// The reason for a report the scheduler did not get whole because the line to it went.
-inline constexpr const char* kLineClosedReason =
-    "The print system closed the connection before the report was complete.";
 
 // What tells our job from any other, whatever its number: a scheduler that
 // restarts without its records hands the same numbers to other jobs.
@@ -49,8 +46,8 @@ bool IsOurs(const JobFacts& facts, const JobIdentity& identity);
 // The outcome the facts of our job show.
 JobOutcome OutcomeOf(const JobFacts& facts);
 
-// The printer message's reason for a job of ours that is not printed.
-std::string NotPrintedReason(const std::optional<JobFacts>& facts);
+// Why a job of ours is not printed, from its facts (none: the scheduler has no such job).
+PrintReason NotPrintedReason(const std::optional<JobFacts>& facts);
 
 // A fresh random uuid, as job-uuid takes it ("urn:uuid:...").
 std::string NewJobUuid();
@@ -77,7 +74,7 @@ JobIdentity IdentityOf(const JobFacts& facts, const std::string& sent);
 // Cancels job `id`; true when the scheduler did.
 bool CancelJob(const CupsLibrary& cups, http_t* http, int id);
 
-// What became of a job of ours left by a hand-over that did not complete; a
+// What became of a job of ours left by a submission that did not complete; a
 // job without its report is cancelled. Nothing when the scheduler did not say.
 std::optional<JobOutcome> SettleJob(const CupsLibrary& cups, http_t* http, const JobIdentity& identity);
 

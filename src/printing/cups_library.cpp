@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+#include "printing/print_reasons.h"
+
 namespace quorven {
 namespace {
 
@@ -23,9 +25,8 @@ std::string LoaderReason(const std::string& file) {
 
 std::string LoadProblem(const std::string& file) {
   const std::string reason = LoaderReason(file);
-  if (reason.find(std::strerror(ENOENT)) != std::string::npos)
-    return "Printing needs the CUPS library " + file + ", which is not installed.";
-  return "The CUPS library " + file + " cannot be loaded: " + reason;
+  if (reason.find(std::strerror(ENOENT)) != std::string::npos) return ReasonText(PrintReason::LibraryMissing, {file});
+  return ReasonText(PrintReason::LibraryNotLoaded, {file, reason});
 }
 
 template <class Function>
@@ -47,7 +48,7 @@ void StartLibrary(const CupsLibrary& library) {
 CupsLoad LoadCups(const std::string& file) {
   // A library once loaded stays for the rest of the process, and so does its
   // table, never destroyed: its dependencies do not all survive being
-  // unloaded, and a talk left to end by itself may still use it as the
+  // unloaded, and a submission left to end by itself may still use it as the
   // process exits.
   static std::mutex mutex;
   static auto& loaded = *new std::map<std::string, std::unique_ptr<CupsLibrary>>;
@@ -64,7 +65,7 @@ CupsLoad LoadCups(const std::string& file) {
 #undef QUORVEN_CUPS_LOOK_UP
   if (!missing.empty()) {
     dlclose(handle);
-    return {nullptr, "The CUPS library " + file + " has no " + missing + ", which printing needs."};
+    return {nullptr, ReasonText(PrintReason::LibraryIncomplete, {file, missing})};
   }
   StartLibrary(*library);
   return {loaded.emplace(file, std::move(library)).first->second.get(), ""};

@@ -1,4 +1,4 @@
-// The CUPS library, loaded when a report is first handed to the print system:
+// The CUPS library, loaded when a report is first submitted to the print system:
 // the program does not link it, so a run that never prints never loads it and
 // its two dozen dependencies, and a machine without it still runs the shop.
 #pragma once
@@ -40,7 +40,6 @@ namespace quorven {
   F(ippAddString)                 \
   F(ippAddStrings)                \
   F(ippDelete)                    \
-  F(ippFindAttribute)             \
   F(ippFirstAttribute)            \
   F(ippGetCount)                  \
   F(ippGetGroupTag)               \

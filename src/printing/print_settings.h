@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "printing/hand_over.h"
 #include "printing/print_job.h"
+#include "printing/submission.h"
 
 namespace quorven {
 
@@ -15,7 +15,7 @@ namespace quorven {
 inline constexpr const char* kCupsLibrary = "libcups.so.2";
 
 // Where the printed report goes (the command line's --printer, --print-to and
-// --printer-charset) and how long a hand-over may take.
+// --printer-charset) and how long a submission may take.
 struct PrintSettings {
   std::string Destination;  // a CUPS destination, "name" or "name/instance"; empty: the default
   std::string PrintTo;      // a file to append the report to instead; empty: the print system

@@ -11,6 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <utility>
+
+#include "printing/print_reasons.h"
 
 namespace quorven {
 namespace {
@@ -66,19 +70,19 @@ class Descriptor {
   int fd_;
 };
 
-PrintResult Refused(const std::string& path, const std::string& why) { return PrintResult::Refused(path + ": " + why); }
-
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string_view ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace
 
 AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, size_t taken,
                            std::chrono::milliseconds deadline, const Interrupted& interrupted) {
-  const HandOverClock::time_point end = HandOverClock::now() + deadline;
+  const SubmissionClock::time_point end = SubmissionClock::now() + deadline;
   const auto stop = [&] { return interrupted && interrupted(); };
   size_t written = std::min(taken, bytes.size());
-  const auto refused = [&](const std::string& why) { return AppendOutcome{Refused(path, why), written}; };
-  if (stop()) return {PrintResult::Refused("Printing was interrupted."), written};
+  const auto refused = [&](std::string_view why) {
+    return AppendOutcome{Refusal(PrintReason::FileNotWritten, {path, why}), written};
+  };
+  if (stop()) return {Refusal(PrintReason::Interruption), written};
   // Not blocking, so that neither a pipe without a reader nor a device that
   // is not ready can hold the program past the deadline.
   Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
@@ -97,16 +101,16 @@ AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, si
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      failure = ErrorText(errno);
+      failure = ReasonText(PrintReason::FileNotWritten, {path, ErrorText(errno)});
       break;
     }
     if (stop()) {
-      failure = "printing was interrupted";
+      failure = ReasonText(PrintReason::FileInterruption, {path});
       break;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - HandOverClock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - SubmissionClock::now()).count();
     if (left <= 0) {
-      failure = "not written within " + DeadlineText(deadline);
+      failure = ReasonText(PrintReason::FileNotWrittenInTime, {path, DeadlineText(deadline)});
       break;
     }
     pollfd ready{file.Get(), POLLOUT, 0};
@@ -119,9 +123,9 @@ AppendOutcome AppendToFile(const std::string& path, const std::string& bytes, si
     if (::ftruncate(file.Get(), info.st_size) == 0)
       written = first;
     else
-      failure += "; part of a report is left in it";
+      failure = ReasonText(PrintReason::FilePartLeft, {failure});
   }
-  return refused(failure);
+  return {PrintResult::Refused(std::move(failure)), written};
 }
 
 }  // namespace quorven

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/host.h"
-#include "printing/hand_over.h"
+#include "printing/submission.h"
 
 namespace quorven {
 

@@ -1,6 +1,6 @@
-// Handing the report to CUPS: a fresh connection for each hand-over, on a
-// thread the calling thread watches, and a report counted as printed only once
-// the scheduler says that its job holds all of it.
+// Submitting the report to CUPS: a fresh connection for each submission, its
+// requests on a thread the calling thread watches, and a report counted as
+// printed only once the scheduler says that its job holds all of it.
 #include "printing/spooler.h"
 
 #include <sys/socket.h>
@@ -10,8 +10,9 @@
 #include <mutex>
 #include <utility>
 
+#include "printing/print_reasons.h"
 #include "printing/report_file.h"
-#include "printing/watched_talk.h"
+#include "printing/watched_requests.h"
 
 namespace quorven {
 namespace {
@@ -22,23 +23,23 @@ constexpr std::chrono::milliseconds kSettleAtEnd{200};
 
 bool Succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-// One hand-over to CUPS: everything its talking thread works on is its own,
-// so that the watching thread may leave it behind.
-struct CupsTalk {
-  CupsTalk(const CupsLibrary& cups, PrintSettings settings, std::string bytes, std::optional<PendingPrintJob> pending,
-           std::shared_ptr<HandOverWatch> watch)
+// One submission to CUPS: everything its requesting thread works on is its
+// own, so that the watching thread may leave it behind.
+struct Submission {
+  Submission(const CupsLibrary& cups, PrintSettings settings, std::string document,
+             std::optional<PendingPrintJob> pending, std::shared_ptr<RequestWatch> watch)
       : Cups(cups),
         Settings(std::move(settings)),
-        Bytes(std::move(bytes)),
+        Document(std::move(document)),
         Watch(std::move(watch)),
         pending_(std::move(pending)) {}
 
   const CupsLibrary& Cups;  // loaded for the rest of the process
   const PrintSettings Settings;
-  const std::string Bytes;
-  const std::shared_ptr<HandOverWatch> Watch;
+  const std::string Document;  // the report, encoded
+  const std::shared_ptr<RequestWatch> Watch;
 
-  // Read by the watching thread, also while the talk goes on.
+  // Read by the watching thread, also while the requests go on.
   std::optional<PendingPrintJob> Pending() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return pending_;
@@ -59,31 +60,31 @@ struct CupsTalk {
  private:
   std::mutex mutex_;
   std::optional<PendingPrintJob> pending_;
-  PrintResult result_ = PrintResult::Refused("The print system did not take the report.");
+  PrintResult result_ = Refusal(PrintReason::NotTaken);
 };
 
-int KeepWaiting(http_t*, void* watch) { return static_cast<HandOverWatch*>(watch)->GoOn() ? 1 : 0; }
+int KeepWaiting(http_t*, void* watch) { return static_cast<RequestWatch*>(watch)->GoOn() ? 1 : 0; }
 
-// One connection to the scheduler, which the watch cuts when it ends the talk.
-class Line {
+// One connection to the scheduler, which the watch cuts when it ends the requests.
+class Connection {
  public:
-  explicit Line(const CupsTalk& talk) : cups_(talk.Cups), watch_(*talk.Watch) {
+  explicit Connection(const Submission& submission) : cups_(submission.Cups), watch_(*submission.Watch) {
     const int left = watch_.MillisecondsLeft();
     if (left <= 0) return;
     http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1, left,
                                watch_.ConnectCancel());
     if (http_ == nullptr) return;
     // Every wait of the library may last the whole deadline: the watch ends
-    // it, by cutting the line, at the deadline or for a signal. The library's
-    // read of an answer's body gives up after one such wait without asking
-    // the callback, so a shorter one would fail a slow answer.
-    const double whole = std::chrono::duration<double>(talk.Settings.Deadline).count();
+    // it, by cutting the connection, at the deadline or for a signal. The
+    // library's read of an answer's body gives up after one such wait without
+    // asking the callback, so a shorter one would fail a slow answer.
+    const double whole = std::chrono::duration<double>(submission.Settings.Deadline).count();
     cups_.httpSetTimeout(http_, whole, KeepWaiting, &watch_);
     Refresh();
   }
-  Line(const Line&) = delete;
-  Line& operator=(const Line&) = delete;
-  ~Line() {
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
     if (http_ == nullptr) return;
     watch_.UseSocket(-1);
     cups_.httpClose(http_);
@@ -95,7 +96,7 @@ class Line {
   void Refresh() const {
     if (http_ != nullptr) watch_.UseSocket(cups_.httpGetFd(http_));
   }
-  // True when the scheduler has closed or reset the line.
+  // True when the scheduler has closed or reset the connection.
   bool Closed() const {
     const int fd = http_ != nullptr ? cups_.httpGetFd(http_) : -1;
     if (fd < 0) return true;
@@ -106,9 +107,37 @@ class Line {
 
  private:
   const CupsLibrary& cups_;
-  HandOverWatch& watch_;
+  RequestWatch& watch_;
   http_t* http_ = nullptr;
 };
+
+// Why the last request failed. The library reports a wait it gave up, or a
+// connection that went, as whatever it then lacked ("No default destination",
+// "Success"), which would name the wrong cause.
+PrintResult Failure(const Submission& submission, const Connection* connection) {
+  if (submission.Watch->Stopped()) return Refusal(PrintReason::Interruption);
+  if (submission.Watch->TimedOut())
+    return Refusal(PrintReason::NoAnswerInTime, {DeadlineText(submission.Settings.Deadline)});
+  if (connection != nullptr && connection->Closed()) return Refusal(PrintReason::ConnectionClosed);
+  const ipp_status_t status = submission.Cups.cupsLastError();
+  if (status == IPP_STATUS_ERROR_INTERNAL) return Refusal(PrintReason::ConnectionClosed);
+  const char* said = submission.Cups.cupsLastErrorString();
+  if (!Succeeded(status) && said != nullptr && *said != '\0') return Refusal(PrintReason::PrintSystemSaid, {said});
+  return Refusal(PrintReason::NotTaken);
+}
+
+// A step that failed on the connection ends the submission with its reason.
+PrintResult Failure(const Submission& submission, const Connection& connection) {
+  connection.Refresh();
+  return Failure(submission, &connection);
+}
+
+// Why no connection could be made.
+PrintResult NotConnected(const Submission& submission) {
+  const char* said = submission.Cups.cupsLastErrorString();
+  if (submission.Watch->GoOn() && said != nullptr && *said != '\0') return Refusal(PrintReason::Unreachable, {said});
+  return Failure(submission, nullptr);
+}
 
 struct DestsFree {
   const CupsLibrary* Cups;
@@ -119,23 +148,12 @@ struct DestInfoFree {
   void operator()(cups_dinfo_t* info) const { Cups->cupsFreeDestInfo(info); }
 };
 
-std::string DeadlineReason(std::chrono::milliseconds deadline) {
-  return "The print system did not answer within " + DeadlineText(deadline) + ".";
-}
-
-// Why the last call failed. The library reports a wait it gave up, or a line
-// that went, as whatever it then lacked ("No default destination",
-// "Success"), which would name the wrong cause.
-std::string Reason(const CupsTalk& talk, const Line* line) {
-  if (talk.Watch->Stopped()) return "Printing was interrupted.";
-  if (talk.Watch->TimedOut()) return DeadlineReason(talk.Settings.Deadline);
-  if (line != nullptr && line->Closed()) return kLineClosedReason;
-  const ipp_status_t status = talk.Cups.cupsLastError();
-  if (status == IPP_STATUS_ERROR_INTERNAL) return kLineClosedReason;
-  const char* said = talk.Cups.cupsLastErrorString();
-  if (!Succeeded(status) && said != nullptr && *said != '\0') return said;
-  return "The print system did not take the report.";
-}
+// A destination as the job's requests take it: its name and options, and what
+// the scheduler says it supports.
+struct Destination {
+  std::unique_ptr<cups_dest_t, DestsFree> Dest;
+  std::unique_ptr<cups_dinfo_t, DestInfoFree> Info;
+};
 
 // "name/instance" as lp takes it.
 std::pair<std::string, std::string> SplitDestination(const std::string& destination) {
@@ -146,108 +164,127 @@ std::pair<std::string, std::string> SplitDestination(const std::string& destinat
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
-// Creates the job with a uuid of our own, so that a job whose answer is lost
-// can still be found. Its number, or 0.
-int CreateJob(const CupsTalk& talk, http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& uuid) {
-  const CupsLibrary& cups = talk.Cups;
-  cups_option_t* options = nullptr;
-  const int count = cups.cupsAddOption("job-uuid", uuid.c_str(), 0, &options);
-  int id = 0;
-  const ipp_status_t status = cups.cupsCreateDestJob(http, dest, info, &id, kJobTitle, count, options);
-  cups.cupsFreeOptions(count, options);
-  return Succeeded(status) && id > 0 ? id : 0;
+// Settles the job an earlier submission left before this one makes another.
+// Nothing when this submission goes on; else its result: the failure, or
+// Accepted when that job went through after all with this same report.
+std::optional<PrintResult> SettleEarlierJob(Submission& submission, const Connection& connection) {
+  const std::optional<PendingPrintJob> earlier = submission.Pending();
+  if (!earlier) return std::nullopt;
+  const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), earlier->Job);
+  if (!outcome || !submission.Watch->GoOn()) return Failure(submission, connection);
+  submission.SetPending(std::nullopt);
+  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document) return PrintResult::Accepted();
+  return std::nullopt;
 }
 
-// The hand-over's requests, in order: the earlier job settled, the
-// destination, the job made and identified, the document sent, and the job
-// asked again whether it holds the whole report.
-PrintResult Talk(CupsTalk& talk) {
-  const CupsLibrary& cups = talk.Cups;
-  const HandOverWatch& watch = *talk.Watch;
-  const Line line(talk);
-  http_t* http = line.Get();
-  if (http == nullptr) {
-    // The library's words alone ("Host is down") do not say what is down.
-    const char* said = cups.cupsLastErrorString();
-    if (watch.GoOn() && said != nullptr && *said != '\0')
-      return PrintResult::Refused(std::string("Cannot reach the print system: ") + said);
-    return PrintResult::Refused(Reason(talk, nullptr));
-  }
-  const auto refused = [&] {
-    line.Refresh();
-    return PrintResult::Refused(Reason(talk, &line));
-  };
+// The destination named in the settings, or else the default as lp finds it.
+std::optional<Destination> OpenDestination(const Submission& submission, const Connection& connection) {
+  const CupsLibrary& cups = submission.Cups;
+  const auto [name, instance] = SplitDestination(submission.Settings.Destination);
+  Destination destination;
+  destination.Dest = {cups.cupsGetNamedDest(connection.Get(), OrNull(name), OrNull(instance)), {&cups}};
+  if (!destination.Dest || !submission.Watch->GoOn()) return std::nullopt;
+  destination.Info = {cups.cupsCopyDestInfo(connection.Get(), destination.Dest.get()), {&cups}};
+  if (!destination.Info || !submission.Watch->GoOn()) return std::nullopt;
+  return destination;
+}
 
-  if (const std::optional<PendingPrintJob> earlier = talk.Pending()) {
-    const std::optional<JobOutcome> outcome = SettleJob(cups, http, earlier->Job);
-    if (!outcome || !watch.GoOn()) return refused();
-    talk.SetPending(std::nullopt);
-    // The last hand-over went through after all: this report is printed.
-    if (*outcome == JobOutcome::Printed && earlier->Bytes == talk.Bytes) return PrintResult::Accepted();
-  }
+// Creates the job, with a uuid of our own so that a job whose answer is lost
+// can still be found, and asks it at once for what tells it from a job the
+// scheduler may later give the same number. The job is pending from before it
+// is made: whatever becomes of an answer, it is looked for.
+std::optional<JobIdentity> CreateJob(Submission& submission, const Connection& connection,
+                                     const Destination& destination) {
+  const CupsLibrary& cups = submission.Cups;
+  JobIdentity job{0, NewJobUuid(), kJobTitle, 0};
+  submission.SetPending(PendingPrintJob{job, submission.Document});
+  cups_option_t* options = nullptr;
+  const int count = cups.cupsAddOption("job-uuid", job.Uuid.c_str(), 0, &options);
+  int id = 0;
+  const ipp_status_t status = cups.cupsCreateDestJob(connection.Get(), destination.Dest.get(), destination.Info.get(),
+                                                     &id, kJobTitle, count, options);
+  cups.cupsFreeOptions(count, options);
+  if (!Succeeded(status) || id <= 0) return std::nullopt;
+  job.Id = id;
+  submission.SetPending(PendingPrintJob{job, submission.Document});
+  const JobLookup made = AskJob(cups, connection.Get(), job.Id);
+  if (!made.Answered || !made.Job || !submission.Watch->GoOn()) return std::nullopt;
+  job = IdentityOf(*made.Job, job.Uuid);
+  submission.SetPending(PendingPrintJob{job, submission.Document});
+  return job;
+}
 
-  const auto [name, instance] = SplitDestination(talk.Settings.Destination);
-  const std::unique_ptr<cups_dest_t, DestsFree> dest(cups.cupsGetNamedDest(http, OrNull(name), OrNull(instance)),
-                                                     {&cups});
-  if (!dest || !watch.GoOn()) return refused();
-  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest.get()), {&cups});
-  if (!info || !watch.GoOn()) return refused();
-
-  // Ours before it is made: whatever becomes of the answer, the job is looked for.
-  PendingPrintJob job{{0, NewJobUuid(), kJobTitle, 0}, talk.Bytes};
-  talk.SetPending(job);
-  job.Job.Id = CreateJob(talk, http, dest.get(), info.get(), job.Job.Uuid);
-  if (job.Job.Id == 0) return refused();
-  talk.SetPending(job);
-  // What tells it from a job the scheduler may later give the same number.
-  const JobLookup made = AskJob(cups, http, job.Job.Id);
-  if (!made.Answered || !made.Job || !watch.GoOn()) return refused();
-  job.Job = IdentityOf(*made.Job, job.Job.Uuid);
-  talk.SetPending(job);
-
-  if (cups.cupsStartDestDocument(http, dest.get(), info.get(), job.Job.Id, kJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
-                                 1) != HTTP_STATUS_CONTINUE ||
+// Sends the report as the job's one document. Nothing when it could not be
+// sent whole; else the scheduler's answer to its end, kept for the job's
+// confirmation, which is asked for either way.
+std::optional<PrintResult> SendDocument(const Submission& submission, const Connection& connection,
+                                        const Destination& destination, const JobIdentity& job) {
+  const CupsLibrary& cups = submission.Cups;
+  const RequestWatch& watch = *submission.Watch;
+  http_t* http = connection.Get();
+  if (cups.cupsStartDestDocument(http, destination.Dest.get(), destination.Info.get(), job.Id, kJobTitle,
+                                 CUPS_FORMAT_TEXT, 0, nullptr, 1) != HTTP_STATUS_CONTINUE ||
       !watch.GoOn())
-    return refused();
-  // A document cut short is never finished: closing the line without its end
-  // leaves the scheduler nothing to print.
-  if (cups.cupsWriteRequestData(http, talk.Bytes.data(), talk.Bytes.size()) != HTTP_STATUS_CONTINUE || !watch.GoOn())
-    return refused();
-  const ipp_status_t finished = cups.cupsFinishDestDocument(http, dest.get(), info.get());
-  const std::string finish_reason = Succeeded(finished) ? "" : Reason(talk, &line);
-  if (!watch.GoOn()) return refused();
+    return std::nullopt;
+  // A document cut short is never finished: closing the connection without
+  // its end leaves the scheduler nothing to print.
+  if (cups.cupsWriteRequestData(http, submission.Document.data(), submission.Document.size()) != HTTP_STATUS_CONTINUE ||
+      !watch.GoOn())
+    return std::nullopt;
+  const ipp_status_t finished = cups.cupsFinishDestDocument(http, destination.Dest.get(), destination.Info.get());
+  PrintResult answer = Succeeded(finished) ? PrintResult::Accepted() : Failure(submission, &connection);
+  if (!watch.GoOn()) return std::nullopt;
+  return answer;
+}
 
-  // Printed means confirmed: the library says the document is done also when
-  // the line went before its answer came, so the job itself is asked, on a new
-  // line if this one went.
-  JobLookup confirmed = FindJob(cups, http, job.Job);
-  if (!confirmed.Answered && watch.GoOn()) {
-    const Line again(talk);
-    if (again.Get() != nullptr) confirmed = FindJob(cups, again.Get(), job.Job);
+// Printed means confirmed: the library says the document is done also when
+// the connection went before its answer came, so the job itself is asked, on
+// a new connection if this one went. `sent` is the scheduler's answer to the
+// document, the reason given when the job is not printed.
+PrintResult ConfirmJob(Submission& submission, const Connection& connection, const JobIdentity& job,
+                       const PrintResult& sent) {
+  JobLookup confirmed = FindJob(submission.Cups, connection.Get(), job);
+  if (!confirmed.Answered && submission.Watch->GoOn()) {
+    const Connection again(submission);
+    if (again.Get() != nullptr) confirmed = FindJob(submission.Cups, again.Get(), job);
   }
-  if (!confirmed.Answered) return refused();
+  if (!confirmed.Answered) return Failure(submission, connection);
   if (confirmed.Job && OutcomeOf(*confirmed.Job) == JobOutcome::Printed) {
-    talk.SetPending(std::nullopt);
+    submission.SetPending(std::nullopt);
     return PrintResult::Accepted();
   }
-  return PrintResult::Refused(!finish_reason.empty() ? finish_reason : NotPrintedReason(confirmed.Job));
+  return !sent.Taken ? sent : Refusal(NotPrintedReason(confirmed.Job));
 }
 
-// The talk, and after a failure, the job it left dropped at once while the
-// scheduler still answers, on a line of its own, as the last one may be in
-// any state.
-void TalkAndSettle(CupsTalk& talk) {
-  PrintResult result = Talk(talk);
-  const std::optional<PendingPrintJob> left = talk.Pending();
-  if (!result.Taken && left && talk.Watch->GoOn()) {
-    const Line line(talk);
-    if (line.Get() != nullptr) {
-      const std::optional<JobOutcome> outcome = SettleJob(talk.Cups, line.Get(), left->Job);
-      if (outcome == JobOutcome::Printed && left->Bytes == talk.Bytes) result = PrintResult::Accepted();
-      if (outcome) talk.SetPending(std::nullopt);
+// The submission's steps, in order, as lp takes them.
+PrintResult RunSubmission(Submission& submission) {
+  const Connection connection(submission);
+  if (connection.Get() == nullptr) return NotConnected(submission);
+  if (std::optional<PrintResult> settled = SettleEarlierJob(submission, connection)) return std::move(*settled);
+  const std::optional<Destination> destination = OpenDestination(submission, connection);
+  if (!destination) return Failure(submission, connection);
+  const std::optional<JobIdentity> job = CreateJob(submission, connection, *destination);
+  if (!job) return Failure(submission, connection);
+  const std::optional<PrintResult> sent = SendDocument(submission, connection, *destination, *job);
+  if (!sent) return Failure(submission, connection);
+  return ConfirmJob(submission, connection, *job, *sent);
+}
+
+// The submission, and after a failure, the job it left dropped at once while
+// the scheduler still answers, on a connection of its own, as the last one
+// may be in any state.
+void SubmitAndSettle(Submission& submission) {
+  PrintResult result = RunSubmission(submission);
+  const std::optional<PendingPrintJob> left = submission.Pending();
+  if (!result.Taken && left && submission.Watch->GoOn()) {
+    const Connection connection(submission);
+    if (connection.Get() != nullptr) {
+      const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), left->Job);
+      if (outcome == JobOutcome::Printed && left->Document == submission.Document) result = PrintResult::Accepted();
+      if (outcome) submission.SetPending(std::nullopt);
     }
   }
-  talk.SetResult(std::move(result));
+  submission.SetResult(std::move(result));
 }
 
 }  // namespace
@@ -260,50 +297,50 @@ Spooler::~Spooler() {
   const CupsLoad load = LoadCups(settings_.Library);
   if (load.Library == nullptr) return;
   // Past any signal: this only asks the scheduler, briefly, to drop the job.
-  auto watch = std::make_shared<HandOverWatch>(HandOverClock::now() + kSettleAtEnd);
-  auto talk = std::make_shared<CupsTalk>(*load.Library, settings_, "", pending_, watch);
-  RunWatched(watch, {}, [talk] {
-    const Line line(*talk);
-    if (line.Get() != nullptr) SettleJob(talk->Cups, line.Get(), talk->Pending()->Job);
+  auto watch = std::make_shared<RequestWatch>(SubmissionClock::now() + kSettleAtEnd);
+  auto submission = std::make_shared<Submission>(*load.Library, settings_, "", pending_, watch);
+  RunWatched(watch, {}, [submission] {
+    const Connection connection(*submission);
+    if (connection.Get() != nullptr) SettleJob(submission->Cups, connection.Get(), submission->Pending()->Job);
   });
 }
 
 PrintResult Spooler::Submit(const std::vector<std::string>& lines) {
   const LineEnds ends = settings_.PrintTo.empty() ? LineEnds::CrLf : LineEnds::Lf;
-  return HandOver(EncodeJob(lines, settings_.Charset, ends));
+  return SubmitDocument(EncodeJob(lines, settings_.Charset, ends));
 }
 
-PrintResult Spooler::HandOver(const std::string& bytes) {
-  if (!settings_.PrintTo.empty()) return HandOverToFile(bytes);
+PrintResult Spooler::SubmitDocument(const std::string& document) {
+  if (!settings_.PrintTo.empty()) return SubmitToFile(document);
   // The scheduler refuses a document without data; a job with nothing in it is
   // printed by doing nothing, and refusing it would ask for the printer forever.
-  if (bytes.empty()) return PrintResult::Accepted();
-  return HandOverToCups(bytes);
+  if (document.empty()) return PrintResult::Accepted();
+  return SubmitToCups(document);
 }
 
-PrintResult Spooler::HandOverToFile(const std::string& bytes) {
-  const size_t taken = part_written_ && part_written_->Bytes == bytes ? part_written_->Taken : 0;
-  const AppendOutcome outcome = AppendToFile(settings_.PrintTo, bytes, taken, settings_.Deadline, interrupted_);
+PrintResult Spooler::SubmitToFile(const std::string& document) {
+  const size_t taken = part_written_ && part_written_->Document == document ? part_written_->Taken : 0;
+  const AppendOutcome outcome = AppendToFile(settings_.PrintTo, document, taken, settings_.Deadline, interrupted_);
   part_written_.reset();
-  if (!outcome.Result.Taken && outcome.Taken > 0) part_written_ = PartReport{bytes, outcome.Taken};
+  if (!outcome.Result.Taken && outcome.Taken > 0) part_written_ = PartReport{document, outcome.Taken};
   return outcome.Result;
 }
 
-PrintResult Spooler::HandOverToCups(const std::string& bytes) {
-  auto watch = std::make_shared<HandOverWatch>(HandOverClock::now() + settings_.Deadline);
-  if (interrupted_ && interrupted_()) return PrintResult::Refused("Printing was interrupted.");
+PrintResult Spooler::SubmitToCups(const std::string& document) {
+  auto watch = std::make_shared<RequestWatch>(SubmissionClock::now() + settings_.Deadline);
+  if (interrupted_ && interrupted_()) return Refusal(PrintReason::Interruption);
   const CupsLoad load = LoadCups(settings_.Library);
   if (load.Library == nullptr) return PrintResult::Refused(load.Problem);
-  auto talk = std::make_shared<CupsTalk>(*load.Library, settings_, bytes, pending_, watch);
-  const Watched watched = RunWatched(watch, interrupted_, [talk] { TalkAndSettle(*talk); });
-  if (watched == Watched::NoThread)
-    return PrintResult::Refused("Printing needs a thread of its own, and none could be started.");
-  pending_ = talk->Pending();
+  auto submission = std::make_shared<Submission>(*load.Library, settings_, document, pending_, watch);
+  const Watched watched = RunWatched(watch, interrupted_, [submission] { SubmitAndSettle(*submission); });
+  if (watched == Watched::NoThread) return Refusal(PrintReason::NoThread);
+  pending_ = submission->Pending();
   if (watched == Watched::LeftRunning)
-    return PrintResult::Refused(watch->Stopped() ? "Printing was interrupted." : DeadlineReason(settings_.Deadline));
-  return talk->Result();
+    return watch->Stopped() ? Refusal(PrintReason::Interruption)
+                            : Refusal(PrintReason::NoAnswerInTime, {DeadlineText(settings_.Deadline)});
+  return submission->Result();
 }
 
-void InterruptHandOver() noexcept { StopTalkInProgress(); }
+void InterruptHandOver() noexcept { StopRequestsInProgress(); }
 
 }  // namespace quorven

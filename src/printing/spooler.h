@@ -1,5 +1,5 @@
 // The print system as the program reaches it: the CUPS library with a deadline
-// on the whole hand-over, or the file that stands in for a printer.
+// on the whole submission, or the file that stands in for a printer.
 #pragma once
 
 #include <chrono>
@@ -11,31 +11,32 @@
 #include "console/host.h"
 #include "printing/cups_job.h"
 #include "printing/cups_library.h"
-#include "printing/hand_over.h"
 #include "printing/print_job.h"
+#include "printing/print_reasons.h"
 #include "printing/print_settings.h"
+#include "printing/submission.h"
 
 namespace quorven {
 
-// A job of ours that a hand-over left on the print system without knowing
+// A job of ours that a submission left on the print system without knowing
 // whether it holds the whole report.
 struct PendingPrintJob {
   JobIdentity Job;
-  std::string Bytes;  // the report it was to hold, as sent
+  std::string Document;  // the report it was to hold, as sent
 };
 
-// A report that a device or pipe took part of before its hand-over ended.
+// A report that a device or pipe took part of before its submission ended.
 struct PartReport {
-  std::string Bytes;
+  std::string Document;
   size_t Taken = 0;
 };
 
 // Prints each report exactly once. A report counts as printed only once the
 // print system has said that its job holds the whole of it. A job it made but
 // did not confirm is never left to print later beside a second copy: before
-// the next hand-over makes a job, the earlier one is looked up by its identity
+// the next submission makes a job, the earlier one is looked up by its identity
 // and cancelled if it is still incomplete, or, if it went through after all and
-// holds the same report, that hand-over is done. A device or pipe goes on from
+// holds the same report, that submission is done. A device or pipe goes on from
 // the first byte it did not take.
 class Spooler {
  public:
@@ -45,16 +46,16 @@ class Spooler {
   // An incomplete job left over is cancelled, if the print system answers at once.
   ~Spooler();
 
-  // Hands one job (code page 437 lines, as the report wrote them) over by the
+  // Submits one job (code page 437 lines, as the report wrote them) by the
   // deadline, encoded once as the settings say. Returns Accepted, or a refusal
   // with the reason in plain words: the print system's, or ours where its own
   // would mislead.
   PrintResult Submit(const std::vector<std::string>& lines);
 
  private:
-  PrintResult HandOver(const std::string& bytes);
-  PrintResult HandOverToFile(const std::string& bytes);
-  PrintResult HandOverToCups(const std::string& bytes);
+  PrintResult SubmitDocument(const std::string& document);
+  PrintResult SubmitToFile(const std::string& document);
+  PrintResult SubmitToCups(const std::string& document);
 
   PrintSettings settings_;
   Interrupted interrupted_;
@@ -62,9 +63,9 @@ class Spooler {
   std::optional<PartReport> part_written_;
 };
 
-// Ends a hand-over in progress at once, as its Interrupted test would: it makes
-// no further request, and its connection to the print system is shut down.
-// Safe to call from a signal handler.
+// Ends a submission in progress at once, as its Interrupted test would: it
+// makes no further request, and its connection to the print system is shut
+// down. Safe to call from a signal handler.
 void InterruptHandOver() noexcept;
 
 }  // namespace quorven

@@ -87,7 +87,7 @@ PrintSettings Settings(std::chrono::milliseconds deadline = 5s) {
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-const PrintResult kLineClosed = PrintResult::Refused(kLineClosedReason);
+const PrintResult kLineClosed = Refusal(PrintReason::ConnectionClosed);
 const PrintResult kInterrupted = PrintResult::Refused("Printing was interrupted.");
 
 // Runs `call` with this process's standard output and error going to a file,
