@@ -283,42 +283,50 @@ std::optional<int> FirstParameter(std::string_view parameters) {
   return value;
 }
 
-// A whole 7-bit CSI or SS3 sequence as the table spells it: modifiers dropped
-// (xterm's "1;m" and SS3 parameters, rxvt's "$", "^" and "@" after a number,
-// which stand for Shift, Ctrl and both), the number without leading zeros, and
-// other spellings made the table's own. Nothing for a sequence no row can
-// stand for: other parameters, intermediates, one cut short without its final
-// byte.
-std::optional<std::string> Spelling(std::string_view sequence) {
-  if (sequence.size() < 3) return std::nullopt;
-  const char final_byte = sequence.back();
-  const std::string_view between = sequence.substr(2, sequence.size() - 3);
+// A whole 7-bit CSI or SS3 sequence taken apart.
+struct Parts {
+  char Kind;                 // '[' for CSI, 'O' for SS3
+  std::string_view Between;  // its parameters and intermediates
+  char Last;                 // its final byte, unless the sequence was cut short
+};
+std::optional<Parts> PartsOf(std::string_view sequence) {
+  if (sequence.size() < 3 || At(sequence, 0) != kEsc || (sequence[1] != '[' && sequence[1] != 'O')) return std::nullopt;
+  return Parts{sequence[1], sequence.substr(2, sequence.size() - 3), sequence.back()};
+}
+
+// A sequence as the table spells it: modifiers dropped (xterm's "1;m" and SS3
+// parameters, rxvt's "$", "^" and "@" after a number, which stand for Shift,
+// Ctrl and both), the number without leading zeros, and other spellings made
+// the table's own. Nothing for a sequence no row can stand for: other
+// parameters, intermediates, one cut short without its final byte.
+std::optional<std::string> Spelling(const Parts& sequence) {
+  const unsigned char last = static_cast<unsigned char>(sequence.Last);
   std::string spelling;
-  if (sequence[1] == 'O') {
-    if (!IsFinal(static_cast<unsigned char>(final_byte))) return std::nullopt;
-    spelling = std::string("\x1bO") + final_byte;
-  } else if (sequence[1] == '[') {
-    if (!IsFinal(static_cast<unsigned char>(final_byte)) && !(final_byte == '$' && !between.empty()))
-      return std::nullopt;
-    const std::optional<int> first = FirstParameter(between);
-    if (between == "[")  // the Linux console's ESC "[[" and a letter
-      spelling = sequence;
+  if (sequence.Kind == 'O') {
+    if (!IsFinal(last)) return std::nullopt;
+    spelling = std::string("\x1bO") + sequence.Last;
+  } else {
+    if (!IsFinal(last) && !(last == '$' && !sequence.Between.empty())) return std::nullopt;
+    const std::optional<int> first = FirstParameter(sequence.Between);
+    if (sequence.Between == "[")  // the Linux console's ESC "[[" and a letter
+      spelling = std::string("\x1b[[") + sequence.Last;
     else if (!first)
       return std::nullopt;
-    else if (std::string_view("~$^@").find(final_byte) != std::string_view::npos)
+    else if (std::string_view("~$^@").find(sequence.Last) != std::string_view::npos)
       spelling = "\x1b[" + std::to_string(*first) + "~";
-    else if (between.empty())
-      spelling = sequence;
-    else if (*first == 1 && kModifiedFinals.find(final_byte) != std::string_view::npos)
-      spelling = std::string("\x1b[") + final_byte;
+    else if (sequence.Between.empty() || (*first == 1 && kModifiedFinals.find(sequence.Last) != std::string_view::npos))
+      spelling = std::string("\x1b[") + sequence.Last;
     else
       return std::nullopt;
-  } else {
-    return std::nullopt;
   }
   for (const Alias& alias : kAliases)
     if (alias.Bytes == spelling) return std::string(alias.Spelling);
   return spelling;
+}
+
+// Whether a whole sequence is no key at all, and is dropped.
+bool IsNoKey(std::string_view sequence) {
+  return std::find(std::begin(kNoKeys), std::end(kNoKeys), sequence) != std::end(kNoKeys);
 }
 
 // The key of a whole 7-bit sequence by the table. Alt with a cursor or
@@ -328,7 +336,8 @@ std::optional<int> TableKey(std::string_view sequence) {
     const std::optional<int> key = TableKey(sequence.substr(1));
     return key && *key >= kKeyLeft ? key : std::nullopt;
   }
-  const std::optional<std::string> spelling = Spelling(sequence);
+  const std::optional<Parts> parts = PartsOf(sequence);
+  const std::optional<std::string> spelling = parts ? Spelling(*parts) : std::nullopt;
   if (!spelling) return std::nullopt;
   for (const KeySequence& row : kKeySequences)
     if (row.Bytes == *spelling) return row.Key;
@@ -453,7 +462,7 @@ std::optional<int> KeyDecoder::KeyOf(std::string_view piece) const {
   }
   if (At(piece, 0) != kEsc) return At(piece, 0) >= 0x80 ? kKeyOther : DecodeCharacter(At(piece, 0));
   if (piece.size() == 1) return kKeyEscape;
-  if (std::find(std::begin(kNoKeys), std::end(kNoKeys), piece) != std::end(kNoKeys)) return std::nullopt;
+  if (IsNoKey(piece)) return std::nullopt;
   if (std::optional<int> key = TableKey(piece)) return key;
   for (const KeyString& key : shaped_)
     if (key.Bytes == piece) return key.Key;
