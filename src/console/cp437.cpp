@@ -76,21 +76,10 @@ bool DecodeUtf8(std::string_view text, size_t& position, char32_t& character) {
   if (position >= text.size()) return false;
   const unsigned char lead = static_cast<unsigned char>(text[position]);
   const size_t length = Utf8SequenceLength(lead);
-  if (length == 0 || text.size() - position < length) return false;
-  if (length == 1) {
-    character = lead;
-    ++position;
-    return true;
-  }
-  // The bits the lead byte carries, and the least value that needs this length.
-  char32_t value = lead & (0x7F >> length);
-  const char32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char follow = static_cast<unsigned char>(text[position + k]);
-    if ((follow & 0xC0) != 0x80) return false;
-    value = (value << 6) | (follow & 0x3F);
-  }
-  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  if (length == 0 || Utf8CharacterStart(text.substr(position)) != length) return false;
+  // The bits the lead byte carries, then six from each continuation byte.
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(text[position + k]) & 0x3F);
   character = value;
   position += length;
   return true;
@@ -102,6 +91,26 @@ size_t Utf8SequenceLength(unsigned char lead) {
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
+}
+
+size_t Utf8CharacterStart(std::string_view text) {
+  if (text.empty()) return 0;
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  const size_t length = Utf8SequenceLength(lead);
+  // The second byte's range rules out the overlong forms (after E0 and F0), the
+  // surrogates (after ED) and what lies beyond U+10FFFF (after F4).
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  size_t begun = length == 0 ? 0 : 1;
+  for (; begun < length && begun < text.size(); ++begun) {
+    const unsigned char follow = static_cast<unsigned char>(text[begun]);
+    if (begun == 1 ? follow < low || follow > high : (follow & 0xC0) != 0x80) break;
+  }
+  return begun;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -29,6 +29,12 @@ bool DecodeUtf8(std::string_view text, std::size_t& position, char32_t& characte
 // continuation byte, C0, C1, F5 to FF).
 std::size_t Utf8SequenceLength(unsigned char lead);
 
+// Returns how many of the first bytes of text begin one well-formed UTF-8
+// character: its length when it stands there whole, fewer when it is cut short
+// or broken after them, 0 when the first byte starts none. The one rule of what
+// UTF-8 is: DecodeUtf8 takes a character only where this finds it whole.
+std::size_t Utf8CharacterStart(std::string_view text);
+
 // Appends the UTF-8 form of a Unicode code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

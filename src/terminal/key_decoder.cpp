@@ -1,5 +1,5 @@
 // The key decoder: where a key's bytes end, by the sequence grammar, and which
-// key they are, by the tables of the sequences terminals send.
+// key they are, by one table of the sequences terminals send.
 #include "terminal/key_decoder.h"
 
 #include <algorithm>
@@ -11,6 +11,69 @@
 namespace quorven {
 namespace {
 
+// ---- The table: what each whole sequence is --------------------------------
+
+// Every fixed sequence the decoder knows, spelled as it is looked up: without
+// modifiers, in xterm's form (see kAliases for the others). Adding a key is
+// adding its row.
+struct KeySequence {
+  std::string_view Bytes;
+  int Key;
+};
+// clang-format off
+constexpr KeySequence kKeySequences[] = {
+    {"\x1b[A", kKeyUp},         {"\x1b[B", kKeyDown},         {"\x1b[C", kKeyRight},   {"\x1b[D", kKeyLeft},
+    {"\x1b[H", kKeyHome},       {"\x1b[F", kKeyEnd},
+    {"\x1b[2~", kKeyInsert},    {"\x1b[3~", kKeyDelete},      {"\x1b[5~", kKeyPageUp}, {"\x1b[6~", kKeyPageDown},
+    {"\x1b[Z", kKeyTab},  // Shift-Tab
+    // F1-F4, F5, F6-F10, F11-F14, F15-F16, F17-F20
+    {"\x1bOP", kKeyFunction},   {"\x1bOQ", kKeyFunction},     {"\x1bOR", kKeyFunction},  {"\x1bOS", kKeyFunction},
+    {"\x1b[15~", kKeyFunction},
+    {"\x1b[17~", kKeyFunction}, {"\x1b[18~", kKeyFunction},   {"\x1b[19~", kKeyFunction},
+    {"\x1b[20~", kKeyFunction}, {"\x1b[21~", kKeyFunction},
+    {"\x1b[23~", kKeyFunction}, {"\x1b[24~", kKeyFunction},   {"\x1b[25~", kKeyFunction}, {"\x1b[26~", kKeyFunction},
+    {"\x1b[28~", kKeyFunction}, {"\x1b[29~", kKeyFunction},
+    {"\x1b[31~", kKeyFunction}, {"\x1b[32~", kKeyFunction},   {"\x1b[33~", kKeyFunction}, {"\x1b[34~", kKeyFunction},
+    // The numeric keypad in application mode, as vt100 labels its keys.
+    {"\x1bOp", '0'}, {"\x1bOq", '1'}, {"\x1bOr", '2'}, {"\x1bOs", '3'}, {"\x1bOt", '4'},
+    {"\x1bOu", '5'}, {"\x1bOv", '6'}, {"\x1bOw", '7'}, {"\x1bOx", '8'}, {"\x1bOy", '9'},
+    {"\x1bOj", '*'}, {"\x1bOk", '+'}, {"\x1bOl", ','}, {"\x1bOm", '-'}, {"\x1bOn", '.'}, {"\x1bOo", '/'},
+    {"\x1bOX", '='}, {"\x1bOM", kKeyEnter},
+};
+
+// The other spellings of the keys of kKeySequences, each with the table's own.
+struct Alias {
+  std::string_view Bytes;
+  std::string_view Spelling;
+};
+constexpr Alias kAliases[] = {
+    // SS3 (application cursor mode, vt100) for CSI, and CSI (xterm's modified F1-F4) for SS3.
+    {"\x1bOA", "\x1b[A"},   {"\x1bOB", "\x1b[B"},   {"\x1bOC", "\x1b[C"},   {"\x1bOD", "\x1b[D"},
+    {"\x1bOH", "\x1b[H"},   {"\x1bOF", "\x1b[F"},
+    {"\x1b[P", "\x1bOP"},   {"\x1b[Q", "\x1bOQ"},   {"\x1b[R", "\x1bOR"},   {"\x1b[S", "\x1bOS"},
+    // Home and End as tmux (and the vt220's Find and Select) send them.
+    {"\x1b[1~", "\x1b[H"},  {"\x1b[4~", "\x1b[F"},
+    // rxvt: Home, End, F1-F4; Shift (after "[") and Ctrl (after "O") with the cursor keys.
+    {"\x1b[7~", "\x1b[H"},  {"\x1b[8~", "\x1b[F"},
+    {"\x1b[11~", "\x1bOP"}, {"\x1b[12~", "\x1bOQ"}, {"\x1b[13~", "\x1bOR"}, {"\x1b[14~", "\x1bOS"},
+    {"\x1b[a", "\x1b[A"},   {"\x1b[b", "\x1b[B"},   {"\x1b[c", "\x1b[C"},   {"\x1b[d", "\x1b[D"},
+    {"\x1bOa", "\x1b[A"},   {"\x1bOb", "\x1b[B"},   {"\x1bOc", "\x1b[C"},   {"\x1bOd", "\x1b[D"},
+    // The Linux console's F1-F5.
+    {"\x1b[[A", "\x1bOP"},  {"\x1b[[B", "\x1bOQ"},  {"\x1b[[C", "\x1bOR"},  {"\x1b[[D", "\x1bOS"},
+    {"\x1b[[E", "\x1b[15~"},
+};
+// clang-format on
+
+// Whole sequences that are no key at all: bracketed paste's markers around
+// pasted text, which is typed.
+constexpr std::string_view kNoKeys[] = {"\x1b[200~", "\x1b[201~"};
+
+// The final bytes of CSI keys after which xterm puts its modifiers in, as
+// parameters "1;m"; rxvt's lowercase cursor keys are Shift already and take none.
+constexpr std::string_view kModifiedFinals = "ABCDHFPQRSZ";
+
+// ---- The grammar: where a sequence ends -------------------------------------
+
 constexpr unsigned char kEsc = 0x1B;
 constexpr unsigned char kBel = 0x07;
 // No key a terminal sends comes near this. A longer sequence is held no
@@ -18,32 +81,52 @@ constexpr unsigned char kBel = 0x07;
 // held without end, and the whole is still one key.
 constexpr size_t kMaxSequence = 64;
 
-// The C1 controls that begin a sequence, and ST, which ends a string. Each has
-// a 7-bit form too: Esc and the C1 code less 0x40 (CSI is Esc "[").
+// How the body of a sequence goes on after its introducer.
+enum class Body {
+  kControl,      // CSI: parameters, intermediates, a final byte
+  kSingleShift,  // SS3: parameters (some terminals' modifiers), one final character
+  kString,       // a control string, up to its terminator
+};
+
+// The C1 controls that begin a sequence. Each has a 7-bit form too: Esc and
+// the C1 code less 0x40 (CSI is Esc "["); in a UTF-8 locale the 8-bit form
+// comes as the UTF-8 character.
+struct Introducer {
+  char32_t Code;
+  Body Shape;
+  bool BelEnds;  // BEL ends the string too, as xterm's OSC ends
+};
+constexpr Introducer kIntroducers[] = {
+    {0x9B, Body::kControl, false},      // CSI
+    {0x8F, Body::kSingleShift, false},  // SS3
+    {0x9D, Body::kString, true},        // OSC
+    {0x90, Body::kString, true},        // DCS
+    {0x9F, Body::kString, true},        // APC
+    {0x9E, Body::kString, true},        // PM
+    {0x98, Body::kString, false},       // SOS: the one string that may hold BEL
+};
 constexpr char32_t kCsi = 0x9B;
 constexpr char32_t kSs3 = 0x8F;
-constexpr char32_t kOsc = 0x9D;
-constexpr char32_t kDcs = 0x90;
-constexpr char32_t kApc = 0x9F;
-constexpr char32_t kPm = 0x9E;
-constexpr char32_t kSos = 0x98;
+// ST, which ends a string, as UTF-8; its 7-bit form is Esc "\".
 constexpr std::string_view kStUtf8 = "\xC2\x9C";
+
+const Introducer* IntroducerOf(char32_t c1) {
+  for (const Introducer& introducer : kIntroducers)
+    if (introducer.Code == c1) return &introducer;
+  return nullptr;
+}
 
 bool IsParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
-bool Introduces(char32_t c1) {
-  return c1 == kCsi || c1 == kSs3 || c1 == kOsc || c1 == kDcs || c1 == kApc || c1 == kPm || c1 == kSos;
-}
 unsigned char At(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
 // In every function below, a length of nothing means that all the bytes there
 // are may still be the start of one longer key.
 using Length = std::optional<size_t>;
 
-// Where the first key of some bytes ends. A sequence that runs past the bytes
-// held of one key is cut there; Cut is then its introducer, which tells how
-// its rest goes on.
+// Where the first key of some bytes ends. A sequence that runs past kMaxSequence
+// is cut there; Cut is then its introducer, which tells how its rest goes on.
 struct Extent {
   Extent(std::nullopt_t) {}
   Extent(size_t end) : End(end) {}
@@ -61,33 +144,28 @@ std::optional<char32_t> C1At(std::string_view s, size_t i) {
   return character;
 }
 
-// Whether continuation bytes after these would make them one whole character.
-bool BeginsCharacter(std::string_view bytes) {
-  std::string probe(bytes);
-  probe += "\x80\x80\x80";
-  for (int next = 0x80; next <= 0xBF; ++next) {
-    probe[bytes.size()] = static_cast<char>(next);
-    size_t end = 0;
-    char32_t character = 0;
-    if (DecodeUtf8(probe, end, character) && end > bytes.size()) return true;
-  }
-  return false;
+// The introducer of a sequence whose UTF-8 form of a C1 control stands at i.
+const Introducer* Utf8IntroducerAt(std::string_view s, size_t i) {
+  const std::optional<char32_t> c1 = C1At(s, i);
+  return c1 ? IntroducerOf(*c1) : nullptr;
+}
+
+// The introducer of the sequence that Esc and c begin, when they begin one.
+const Introducer* SevenBitIntroducer(unsigned char c) {
+  return c >= 0x40 && c <= 0x5F ? IntroducerOf(c + char32_t{0x40}) : nullptr;
 }
 
 // The end of the UTF-8 character that starts at i. A broken one ends after the
 // longest start of a character it holds (its first byte at least).
 Length CharacterEnd(std::string_view s, size_t i) {
-  size_t end = i;
-  char32_t character = 0;
-  if (DecodeUtf8(s, end, character)) return end;
-  size_t begun = 0;
-  while (i + begun < s.size() && BeginsCharacter(s.substr(i, begun + 1))) ++begun;
+  const size_t begun = Utf8CharacterStart(s.substr(i));
+  if (begun != 0 && begun == Utf8SequenceLength(At(s, i))) return i + begun;
   if (i + begun == s.size()) return std::nullopt;
   return i + std::max<size_t>(begun, 1);
 }
 
 // A CSI sequence's body from i.
-Extent CsiEnd(std::string_view s, size_t i) {
+Extent ControlEnd(std::string_view s, size_t i) {
   if (i < s.size() && s[i] == '[') {
     // The Linux console's function keys, ESC "[[" and a letter; "[" alone is
     // a final byte too.
@@ -108,7 +186,7 @@ Extent CsiEnd(std::string_view s, size_t i) {
 
 // An SS3 sequence's body from i: one character, after the parameters that
 // some terminals put in for the modifiers.
-Extent Ss3End(std::string_view s, size_t i) {
+Extent SingleShiftEnd(std::string_view s, size_t i) {
   const size_t end = std::min(s.size(), kMaxSequence);
   while (i < end && IsParameter(At(s, i))) ++i;
   if (i == kMaxSequence) return {i, kSs3};
@@ -117,15 +195,14 @@ Extent Ss3End(std::string_view s, size_t i) {
 }
 
 // A control string's body from i, up to and with its terminator: ST (Esc "\",
-// or its UTF-8 form in a UTF-8 locale) and, for all but SOS, BEL, which ends
-// xterm's OSC and which no other command string may hold. An Esc that does not
-// begin ST ends the string before it, as it ends one on the terminal: it begins
-// the next key. Bytes from bound on are not held.
-Extent StringEnd(std::string_view s, size_t i, char32_t introducer, bool utf8, size_t bound = kMaxSequence) {
+// or its UTF-8 form in a UTF-8 locale) and BEL where it ends the string. An Esc
+// that does not begin ST ends the string before it, as it ends one on the
+// terminal: it begins the next key. Bytes from bound on are not held.
+Extent StringEnd(std::string_view s, size_t i, const Introducer& introducer, bool utf8, size_t bound = kMaxSequence) {
   for (; i < s.size(); ++i) {
-    if (i == bound) return {i, introducer};
+    if (i == bound) return {i, introducer.Code};
     const unsigned char c = At(s, i);
-    if (c == kBel && introducer != kSos) return i + 1;
+    if (c == kBel && introducer.BelEnds) return i + 1;
     if (c != kEsc && !(utf8 && c == At(kStUtf8, 0))) continue;
     if (i + 1 == s.size()) return std::nullopt;
     if (c == kEsc) return s[i + 1] == '\\' ? i + 2 : i;
@@ -134,39 +211,45 @@ Extent StringEnd(std::string_view s, size_t i, char32_t introducer, bool utf8, s
   return std::nullopt;
 }
 
-// The body from i of the sequence the C1 control begins.
-Extent SequenceEnd(std::string_view s, size_t i, char32_t introducer, bool utf8) {
-  if (introducer == kCsi) return CsiEnd(s, i);
-  if (introducer == kSs3) return Ss3End(s, i);
+// The body from i of the sequence the introducer begins.
+Extent SequenceEnd(std::string_view s, size_t i, const Introducer& introducer, bool utf8) {
+  switch (introducer.Shape) {
+    case Body::kControl:
+      return ControlEnd(s, i);
+    case Body::kSingleShift:
+      return SingleShiftEnd(s, i);
+    case Body::kString:
+      break;
+  }
   return StringEnd(s, i, introducer, utf8);
 }
 
-// The end of the rest of a sequence cut where its held bytes end. A CSI or SS3
-// sequence runs on while parameter and intermediate bytes come, in any order,
-// and ends after a final byte or before any other; a string runs to its end.
-Length RestEnd(std::string_view s, char32_t introducer, bool utf8) {
-  if (introducer != kCsi && introducer != kSs3) return StringEnd(s, 0, introducer, utf8, std::string_view::npos).End;
+// The end of the rest of a sequence cut at kMaxSequence. A CSI or SS3 sequence
+// runs on while parameter and intermediate bytes come, in any order, and ends
+// after a final byte or before any other; a string runs to its end.
+Length RestEnd(std::string_view s, const Introducer& introducer, bool utf8) {
+  if (introducer.Shape == Body::kString) return StringEnd(s, 0, introducer, utf8, std::string_view::npos).End;
   size_t i = 0;
   while (i < s.size() && (IsParameter(At(s, i)) || IsIntermediate(At(s, i)))) ++i;
   if (i == s.size()) return std::nullopt;
   return IsFinal(At(s, i)) ? i + 1 : i;
 }
 
-// The introducer of the sequence that Esc and c begin, when they begin one.
-std::optional<char32_t> SevenBitIntroducer(unsigned char c) {
-  if (c < 0x40 || c > 0x5F || !Introduces(c + char32_t{0x40})) return std::nullopt;
-  return c + char32_t{0x40};
+// Whether the last byte of what has come of a string may begin its terminator.
+bool EndsInTerminatorStart(std::string_view s, bool utf8) {
+  return !s.empty() && (At(s, s.size() - 1) == kEsc || (utf8 && s.back() == kStUtf8[0]));
 }
 
-// The length of the first key of s (not empty).
+// The length of the first key of s (not empty): a character, a sequence (Alt
+// and one character being one too), or a lone Esc.
 Extent KeyLength(std::string_view s, bool utf8) {
   if (At(s, 0) != kEsc) {
     if (!utf8 || At(s, 0) < 0x80) return size_t{1};
-    if (std::optional<char32_t> c1 = C1At(s, 0); c1 && Introduces(*c1)) return SequenceEnd(s, 2, *c1, utf8);
+    if (const Introducer* introducer = Utf8IntroducerAt(s, 0)) return SequenceEnd(s, 2, *introducer, utf8);
     return CharacterEnd(s, 0);
   }
   if (s.size() < 2) return std::nullopt;
-  if (std::optional<char32_t> introducer = SevenBitIntroducer(At(s, 1))) return SequenceEnd(s, 2, *introducer, utf8);
+  if (const Introducer* introducer = SevenBitIntroducer(At(s, 1))) return SequenceEnd(s, 2, *introducer, utf8);
   if (At(s, 1) == kEsc) {
     if (s.size() < 3) return std::nullopt;
     // Alt with a cursor or function key, as rxvt sends it.
@@ -180,9 +263,11 @@ Extent KeyLength(std::string_view s, bool utf8) {
   }
   if (!utf8 || At(s, 1) < 0x80) return size_t{2};
   // An Esc before a C1 control's UTF-8 form is Esc; before another character Alt with it.
-  if (std::optional<char32_t> c1 = C1At(s, 1); c1 && Introduces(*c1)) return size_t{1};
+  if (Utf8IntroducerAt(s, 1)) return size_t{1};
   return CharacterEnd(s, 1);
 }
+
+// ---- From a whole sequence to its row of the table --------------------------
 
 // The first parameter of a CSI sequence, 1 when it is left out; nothing for a
 // sequence with other parameter bytes than digits and separators.
@@ -198,129 +283,66 @@ std::optional<int> FirstParameter(std::string_view parameters) {
   return value;
 }
 
-// ESC "[" n "~" (and rxvt's "$", "^", "@" for Shift, Ctrl and both).
-std::optional<int> EditingOrFunctionKey(int n) {
-  switch (n) {
-    case 1:
-    case 7:  // rxvt
-      return kKeyHome;
-    case 2:
-      return kKeyInsert;
-    case 3:
-      return kKeyDelete;
-    case 4:
-    case 8:  // rxvt
-      return kKeyEnd;
-    case 5:
-      return kKeyPageUp;
-    case 6:
-      return kKeyPageDown;
-    default:
-      break;
-  }
-  // F1-F5 (rxvt's 11-15), F6-F10, F11-F14, F15-F16, F17-F20.
-  if ((n >= 11 && n <= 15) || (n >= 17 && n <= 21) || (n >= 23 && n <= 26) || n == 28 || n == 29 ||
-      (n >= 31 && n <= 34))
-    return kKeyFunction;
-  return std::nullopt;
+// A whole 7-bit CSI or SS3 sequence taken apart.
+struct Parts {
+  char Kind;                 // '[' for CSI, 'O' for SS3
+  std::string_view Between;  // its parameters and intermediates
+  char Last;                 // its final byte, unless the sequence was cut short
+};
+std::optional<Parts> PartsOf(std::string_view sequence) {
+  if (sequence.size() < 3 || At(sequence, 0) != kEsc || (sequence[1] != '[' && sequence[1] != 'O')) return std::nullopt;
+  return Parts{sequence[1], sequence.substr(2, sequence.size() - 3), sequence.back()};
 }
 
-// The final byte of a cursor key or Home, End, Shift-Tab and F1-F4, as CSI
-// (normal cursor mode, modified forms) or SS3 (application mode, vt100) send it.
-std::optional<int> CursorKey(char final_byte) {
-  switch (final_byte) {
-    case 'A':
-      return kKeyUp;
-    case 'B':
-      return kKeyDown;
-    case 'C':
-      return kKeyRight;
-    case 'D':
-      return kKeyLeft;
-    case 'H':
-      return kKeyHome;
-    case 'F':
-      return kKeyEnd;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return kKeyFunction;
-    default:
+// A sequence as the table spells it: modifiers dropped (xterm's "1;m" and SS3
+// parameters, rxvt's "$", "^" and "@" after a number, which stand for Shift,
+// Ctrl and both), the number without leading zeros, and other spellings made
+// the table's own. Nothing for a sequence no row can stand for: other
+// parameters, intermediates, one cut short without its final byte.
+std::optional<std::string> Spelling(const Parts& sequence) {
+  const unsigned char last = static_cast<unsigned char>(sequence.Last);
+  std::string spelling;
+  if (sequence.Kind == 'O') {
+    if (!IsFinal(last)) return std::nullopt;
+    spelling = std::string("\x1bO") + sequence.Last;
+  } else {
+    if (!IsFinal(last) && !(last == '$' && !sequence.Between.empty())) return std::nullopt;
+    const std::optional<int> first = FirstParameter(sequence.Between);
+    if (sequence.Between == "[")  // the Linux console's ESC "[[" and a letter
+      spelling = std::string("\x1b[[") + sequence.Last;
+    else if (!first)
+      return std::nullopt;
+    else if (std::string_view("~$^@").find(sequence.Last) != std::string_view::npos)
+      spelling = "\x1b[" + std::to_string(*first) + "~";
+    else if (sequence.Between.empty() || (*first == 1 && kModifiedFinals.find(sequence.Last) != std::string_view::npos))
+      spelling = std::string("\x1b[") + sequence.Last;
+    else
       return std::nullopt;
   }
+  for (const Alias& alias : kAliases)
+    if (alias.Bytes == spelling) return std::string(alias.Spelling);
+  return spelling;
 }
 
-// rxvt's Shift (after "[") and Ctrl (after "O") with the cursor keys.
-std::optional<int> RxvtCursorKey(char final_byte) {
-  if (final_byte >= 'a' && final_byte <= 'd') return CursorKey(static_cast<char>(final_byte - 'a' + 'A'));
+// Whether a whole sequence is no key at all, and is dropped.
+bool IsNoKey(std::string_view sequence) {
+  return std::find(std::begin(kNoKeys), std::end(kNoKeys), sequence) != std::end(kNoKeys);
+}
+
+// The key of a whole 7-bit sequence by the table. Alt with a cursor or
+// function key is that key; Alt with a character is no key of these.
+std::optional<int> TableKey(std::string_view sequence) {
+  if (sequence.size() >= 3 && At(sequence, 1) == kEsc) {
+    const std::optional<int> key = TableKey(sequence.substr(1));
+    return key && *key >= kKeyLeft ? key : std::nullopt;
+  }
+  const std::optional<Parts> parts = PartsOf(sequence);
+  const std::optional<std::string> spelling = parts ? Spelling(*parts) : std::nullopt;
+  if (!spelling) return std::nullopt;
+  for (const KeySequence& row : kKeySequences)
+    if (row.Bytes == *spelling) return row.Key;
   return std::nullopt;
 }
-
-// The numeric keypad in application mode, as vt100 labels its keys.
-std::optional<int> KeypadKey(char final_byte) {
-  if (final_byte >= 'p' && final_byte <= 'y') return '0' + (final_byte - 'p');
-  // clang-format off
-  switch (final_byte) {
-    case 'M': return kKeyEnter;
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    default:  return std::nullopt;
-  }
-  // clang-format on
-}
-
-// A whole CSI sequence; one cut short ends in no final byte and is no key of these.
-std::optional<int> CsiKey(std::string_view sequence) {
-  const char final_byte = sequence.back();
-  if (sequence.size() < 3) return std::nullopt;
-  const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
-  if (!IsFinal(static_cast<unsigned char>(final_byte)) && !(final_byte == '$' && !parameters.empty()))
-    return std::nullopt;
-  if (sequence.size() == 4 && sequence[2] == '[')
-    return final_byte >= 'A' && final_byte <= 'E' ? std::optional<int>(kKeyFunction) : std::nullopt;
-  const std::optional<int> first = FirstParameter(parameters);
-  if (!first) return std::nullopt;
-  if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')
-    return EditingOrFunctionKey(*first);
-  if (parameters.empty())
-    if (std::optional<int> key = RxvtCursorKey(final_byte)) return key;
-  if (final_byte == 'Z' && *first == 1) return kKeyTab;  // Shift-Tab
-  return *first == 1 ? CursorKey(final_byte) : std::nullopt;
-}
-
-std::optional<int> Ss3Key(std::string_view sequence) {
-  const char final_byte = sequence.back();
-  if (sequence.size() < 3 || !IsFinal(static_cast<unsigned char>(final_byte))) return std::nullopt;
-  if (std::optional<int> key = CursorKey(final_byte)) return key;
-  if (std::optional<int> key = RxvtCursorKey(final_byte)) return key;
-  return KeypadKey(final_byte);
-}
-
-// The key of a whole sequence from the grammar's known forms. Alt with a cursor
-// or function key is that key; Alt with a character is no key of these.
-std::optional<int> KnownSequence(std::string_view sequence) {
-  switch (sequence[1]) {
-    case '[':
-      return CsiKey(sequence);
-    case 'O':
-      return Ss3Key(sequence);
-    case '\x1b': {
-      if (sequence.size() < 3) return std::nullopt;
-      std::optional<int> key = KnownSequence(sequence.substr(1));
-      return key && *key >= kKeyLeft ? key : std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-bool IsPasteMarker(std::string_view sequence) { return sequence == "\x1b[200~" || sequence == "\x1b[201~"; }
 
 }  // namespace
 
@@ -364,53 +386,68 @@ KeyDecoder::KeyDecoder(const std::vector<KeyString>& terminal_keys, bool utf8, s
   }
 }
 
+// ---- When a key's bytes are all there ----------------------------------------
+
 void KeyDecoder::Feed(std::string_view bytes, Clock::time_point now) {
   if (bytes.empty()) return;
-  if (start_ == held_.size()) {
-    held_.clear();
-    arrivals_.clear();
-    start_ = 0;
+  if (decoded_ == bytes_.size()) {
+    bytes_.clear();
+    reads_.clear();
+    decoded_ = 0;
   } else {
-    arrivals_.erase(arrivals_.begin(), std::prev(ArrivalAfterStart()));
-    if (start_ > 4096) {
-      held_.erase(0, start_);
-      for (Arrival& arrival : arrivals_) arrival.Offset -= std::min(arrival.Offset, start_);
-      start_ = 0;
+    // The reads before the one that holds the first byte not decoded are done with.
+    reads_.erase(reads_.begin(), ReadHolding(decoded_));
+    if (decoded_ > 4096) {
+      bytes_.erase(0, decoded_);
+      for (Read& read : reads_) read.First -= std::min(read.First, decoded_);
+      decoded_ = 0;
     }
   }
-  arrivals_.push_back({held_.size(), now, now - last_byte_ >= delay_});
-  held_.append(bytes);
-  last_byte_ = now;
+  reads_.push_back({bytes_.size(), now, now - last_read_});
+  bytes_.append(bytes);
+  last_read_ = now;
 }
 
-std::vector<KeyDecoder::Arrival>::const_iterator KeyDecoder::ArrivalAfterStart() const {
-  return std::upper_bound(arrivals_.begin(), arrivals_.end(), start_,
-                          [](size_t offset, const Arrival& arrival) { return offset < arrival.Offset; });
+std::vector<KeyDecoder::Read>::const_iterator KeyDecoder::ReadHolding(size_t offset) const {
+  return std::prev(std::upper_bound(reads_.begin(), reads_.end(), offset,
+                                    [](size_t at, const Read& read) { return at < read.First; }));
 }
 
-KeyDecoder::Clock::time_point KeyDecoder::Began() const {
-  return running_ ? running_->Began : std::prev(ArrivalAfterStart())->Time;
+KeyDecoder::Clock::time_point KeyDecoder::KeyBegan() const {
+  return overlong_ ? overlong_->Began : ReadHolding(decoded_)->At;
 }
 
-size_t KeyDecoder::InTime() const {
-  const Clock::time_point began = Began();
-  // A key begins with the bytes at start_ whenever they came; the rest of a
-  // running sequence may not.
-  auto first = ArrivalAfterStart();
-  if (running_ && first != arrivals_.begin() && std::prev(first)->Offset == start_) --first;
-  for (auto arrival = first; arrival != arrivals_.end(); ++arrival)
-    if (arrival->AfterPause || arrival->Time - began >= kSequenceTimeOut) return arrival->Offset - start_;
-  return held_.size() - start_;
+// The two rules of time, and the only place they are applied: a read is part of
+// the key being decoded when it came before the delay passed without a byte,
+// and before kSequenceTimeOut after the key's first byte. ClosesAt says when
+// the same rules close the key if nothing comes.
+bool KeyDecoder::Joins(const Read& read, Clock::time_point began) const {
+  return read.Gap < delay_ && read.At - began < kSequenceTimeOut;
 }
 
-bool KeyDecoder::Expired(Clock::time_point now) const {
-  return now - last_byte_ >= delay_ || now - Began() >= kSequenceTimeOut;
+KeyDecoder::Clock::time_point KeyDecoder::ClosesAt() const {
+  return std::min(last_read_ + delay_, KeyBegan() + kSequenceTimeOut);
+}
+
+KeyDecoder::HeldKey KeyDecoder::Held(Clock::time_point now) const {
+  const std::string_view rest = std::string_view(bytes_).substr(decoded_);
+  const Clock::time_point began = KeyBegan();
+  // A key's first byte is part of it whenever it came; an overlong sequence's
+  // first byte is gone, so every read from decoded_ on must join it.
+  auto read = overlong_ ? std::lower_bound(reads_.begin(), reads_.end(), decoded_,
+                                           [](const Read& r, size_t at) { return r.First < at; })
+                        : std::next(ReadHolding(decoded_));
+  for (; read != reads_.end(); ++read)
+    if (!Joins(*read, began)) return {rest.substr(0, read->First - decoded_), true};
+  return {rest, now >= ClosesAt()};
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (!running_ && Held().empty()) return std::nullopt;
-  return std::min(last_byte_ + delay_, Began() + kSequenceTimeOut);
+  if (!overlong_ && decoded_ == bytes_.size()) return std::nullopt;
+  return ClosesAt();
 }
+
+// ---- From bytes to keys -----------------------------------------------------
 
 std::optional<int> KeyDecoder::KeyOf(std::string_view piece) const {
   // A CSI or SS3 sequence in its 8-bit form is the key of its 7-bit form.
@@ -425,56 +462,45 @@ std::optional<int> KeyDecoder::KeyOf(std::string_view piece) const {
   }
   if (At(piece, 0) != kEsc) return At(piece, 0) >= 0x80 ? kKeyOther : DecodeCharacter(At(piece, 0));
   if (piece.size() == 1) return kKeyEscape;
-  if (IsPasteMarker(piece)) return std::nullopt;
-  if (std::optional<int> key = KnownSequence(piece)) return key;
+  if (IsNoKey(piece)) return std::nullopt;
+  if (std::optional<int> key = TableKey(piece)) return key;
   for (const KeyString& key : shaped_)
     if (key.Bytes == piece) return key.Key;
   return kKeyOther;
 }
 
-std::optional<int> KeyDecoder::NextOfRunning(Clock::time_point now) {
-  const std::string_view held = Held().substr(0, InTime());
-  if (const Length end = RestEnd(held, running_->Introducer, utf8_)) {
-    start_ += *end;
-    running_.reset();
-    return kKeyOther;
-  }
-  if (held.size() < Held().size()) {  // it ended before bytes that came too late for it
-    start_ += held.size();
-    running_.reset();
+std::optional<int> KeyDecoder::NextOfOverlong(Clock::time_point now) {
+  const HeldKey held = Held(now);
+  const Introducer& introducer = *IntroducerOf(overlong_->Introducer);
+  const Length end = RestEnd(held.Bytes, introducer, utf8_);
+  if (end || held.Closed) {
+    decoded_ += end.value_or(held.Bytes.size());
+    overlong_.reset();
     return kKeyOther;
   }
   // What has come of it is dropped, but for a last byte that may begin its terminator.
-  const bool may_begin_terminator =
-      !held.empty() && (At(held, held.size() - 1) == kEsc || (utf8_ && held.back() == kStUtf8[0]));
-  start_ = held_.size() - (may_begin_terminator ? 1 : 0);
-  if (!Expired(now)) return std::nullopt;
-  start_ = held_.size();
-  running_.reset();
-  return kKeyOther;
+  decoded_ += held.Bytes.size() - (EndsInTerminatorStart(held.Bytes, utf8_) ? 1 : 0);
+  return std::nullopt;
 }
 
 std::optional<int> KeyDecoder::Next(Clock::time_point now) {
   for (;;) {
-    if (running_) return NextOfRunning(now);
-    if (Held().empty()) return std::nullopt;
-    // Bytes that came after a pause of the delay, or too long after the key's
-    // first byte, are none of it.
-    const std::string_view held = Held().substr(0, InTime());
-    const bool expired = held.size() < Held().size() || Expired(now);
+    if (overlong_) return NextOfOverlong(now);
+    if (decoded_ == bytes_.size()) return std::nullopt;
+    const HeldKey held = Held(now);
 
     // The terminal's strings outside the grammar, the longest that matches; held
     // while a longer one may still come.
     const KeyString* match = nullptr;
     bool longer_may_come = false;
     for (const KeyString& key : foreign_) {
-      if (held.starts_with(key.Bytes)) {
+      if (held.Bytes.starts_with(key.Bytes)) {
         if (match == nullptr || key.Bytes.size() > match->Bytes.size()) match = &key;
-      } else if (key.Bytes.size() > held.size() && std::string_view(key.Bytes).starts_with(held)) {
+      } else if (key.Bytes.size() > held.Bytes.size() && std::string_view(key.Bytes).starts_with(held.Bytes)) {
         longer_may_come = true;
       }
     }
-    if (longer_may_come && !expired) return std::nullopt;
+    if (longer_may_come && !held.Closed) return std::nullopt;
 
     size_t length = 0;
     std::optional<int> key;
@@ -482,19 +508,19 @@ std::optional<int> KeyDecoder::Next(Clock::time_point now) {
       length = match->Bytes.size();
       key = match->Key;
     } else {
-      const Extent whole = KeyLength(held, utf8_);
+      const Extent whole = KeyLength(held.Bytes, utf8_);
       if (whole.Cut != 0) {
-        running_ = RunningSequence{whole.Cut, Began()};
-        start_ += *whole.End;
+        overlong_ = Overlong{whole.Cut, KeyBegan()};
+        decoded_ += *whole.End;
         continue;
       }
-      if (!whole.End && !expired) return std::nullopt;
-      // Cut short by the delay, what has come is one key: a lone Esc, or a
+      if (!whole.End && !held.Closed) return std::nullopt;
+      // Closed before its end, what has come is one key: a lone Esc, or a
       // sequence whose rest is lost, which then types nothing.
-      length = whole.End.value_or(held.size());
-      key = KeyOf(held.substr(0, length));
+      length = whole.End.value_or(held.Bytes.size());
+      key = KeyOf(held.Bytes.substr(0, length));
     }
-    start_ += length;
+    decoded_ += length;
     if (key) return key;
   }
 }

@@ -71,35 +71,43 @@ class KeyDecoder {
   std::optional<Clock::time_point> Deadline() const;
 
  private:
-  // When bytes came: those of held_ from Offset on, up to the next arrival's.
-  struct Arrival {
-    std::size_t Offset;
-    Clock::time_point Time;
-    bool AfterPause;  // nothing had come for the delay before them
+  // One read of bytes: where in bytes_ its first byte stands, when it came, and
+  // how long nothing had come before it.
+  struct Read {
+    std::size_t First;
+    Clock::time_point At;
+    Clock::duration Gap;
   };
-  // A sequence cut where the bytes held of one key end, its rest still coming.
-  struct RunningSequence {
+  // A sequence longer than a key is held: its head is decoded, and its rest is
+  // dropped as it comes until the grammar of its introducer ends it.
+  struct Overlong {
     char32_t Introducer;      // its C1 control, which tells how the rest goes on
     Clock::time_point Began;  // when its first byte came
   };
+  // The bytes come so far of the key being decoded, and whether it is closed:
+  // no byte that comes from now on can be part of it.
+  struct HeldKey {
+    std::string_view Bytes;
+    bool Closed;
+  };
 
-  std::string_view Held() const { return std::string_view(held_).substr(start_); }
-  std::vector<Arrival>::const_iterator ArrivalAfterStart() const;  // the first arrival after held_[start_]'s
-  Clock::time_point Began() const;                                 // when the key being decoded began to come
-  std::size_t InTime() const;                 // the bytes from start_ that came in time to be part of the key there
-  bool Expired(Clock::time_point now) const;  // the key being decoded is held no longer
+  HeldKey Held(Clock::time_point now) const;
+  bool Joins(const Read& read, Clock::time_point began) const;
+  Clock::time_point ClosesAt() const;
+  Clock::time_point KeyBegan() const;
+  std::vector<Read>::const_iterator ReadHolding(std::size_t offset) const;
   std::optional<int> KeyOf(std::string_view piece) const;
-  std::optional<int> NextOfRunning(Clock::time_point now);
+  std::optional<int> NextOfOverlong(Clock::time_point now);
 
   std::vector<KeyString> shaped_;   // the terminal's strings the grammar cuts as they are
   std::vector<KeyString> foreign_;  // the others, matched as they are written
   bool utf8_;
   std::chrono::milliseconds delay_;
-  std::string held_;
-  std::size_t start_ = 0;  // bytes of held_ before it are decoded
-  std::vector<Arrival> arrivals_;
-  std::optional<RunningSequence> running_;
-  Clock::time_point last_byte_{};
+  std::string bytes_;        // the bytes read, from the oldest read not yet decoded
+  std::size_t decoded_ = 0;  // the bytes of bytes_ before this one are decoded
+  std::vector<Read> reads_;  // the reads of bytes_, oldest first
+  std::optional<Overlong> overlong_;
+  Clock::time_point last_read_{};
 };
 
 }  // namespace quorven

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quorven {
 namespace {
@@ -82,6 +83,35 @@ TEST(Utf8, SequenceLengthOfEveryKindOfByte) {
       {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8SequenceLength(c.byte), c.length) << static_cast<unsigned>(c.byte);
+}
+
+// How far bytes agree with one character: a character cut short is told from
+// a broken one by where the agreement stops.
+TEST(Utf8, CharacterStartStopsWhereTheBytesCeaseToAgree) {
+  const std::pair<std::string, size_t> cases[] = {
+      {"", 0},
+      {"A", 1},
+      {"\x82", 0},
+      {"\xC0\xAF", 0},
+      {"\xC3", 1},
+      {"\xC3\xA9", 2},
+      {"\xE2\x94", 2},
+      {"\xE2\x94"
+       "5",
+       2},
+      {"\xE0\x80", 1},
+      {"\xE0\xA0\x80", 3},
+      {"\xED\xA0", 1},
+      {"\xED\x9F\xBF", 3},
+      {"\xF0\x8F", 1},
+      {"\xF4\x90", 1},
+      {"\xF4\x8F\xBF\xBF", 4},
+      {"\xF0\x9F\x98"
+       "A",
+       3},
+  };
+  for (const auto& [bytes, begun] : cases)
+    EXPECT_EQ(Utf8CharacterStart(bytes), begun) << ::testing::PrintToString(bytes);
 }
 
 TEST(Cp437, TextFromOutsideShowsGlyphByGlyph) {

@@ -141,6 +141,10 @@ const Case kCases[] = {
     {"private parameters", "\x1b[?1;2c", {kKeyOther}},
     {"SS3 E", "\x1bOE", {kKeyOther}},
     {"a byte outside the grammar ends the sequence", "\x1b[1\r", {kKeyOther, kKeyEnter}},
+    // spellings the table does not hold as they come
+    {"a number with a leading zero", "\x1b[06~", {kKeyPageDown}},
+    {"rxvt's Shift-Up takes no modifiers", "\x1b[1;5a", {kKeyOther}},
+    {"a modified paste marker is no marker", "\x1b[200;2~", {kKeyOther}},
     // pasted text is typed; its markers are no key
     {"bracketed paste", "\x1b[200~5,0\r\x1b[201~", {'5', ',', '0', kKeyEnter}},
     // characters
