@@ -37,7 +37,7 @@ void ExpectStartUpEnds(const ShopFolder& shop, const std::string& message, std::
   }
   for (size_t at; (at = note.find("FOLDER")) != std::string::npos;) note.replace(at, 6, shop.Path().string());
   EXPECT_EQ(FatalNote(run, outcome), note);
-  EXPECT_EQ(ShopMissing(run, outcome), message == "Cannot Find QUORVEN.CFG!");
+  EXPECT_EQ(ShopMissing(outcome), message == "Cannot Find QUORVEN.CFG!");
   EXPECT_EQ(outcome.FatalMessage, message);
   EXPECT_EQ(outcome.ExitStatus, 1);
   EXPECT_EQ(host.Bells, 1);
