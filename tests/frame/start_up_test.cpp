@@ -112,6 +112,16 @@ TEST(StartUp, TheFileIsNamedAsFoundAndQuorvenCfgLineAsItIs) {
                     "quorven: 'quorven --check FOLDER' lists every problem\n");
 }
 
+// A problem of QUORVEN.CFG as a whole, found once it is open, is told without
+// a line and with the way to list every problem.
+TEST(StartUp, AQuorvenCfgTooShortIsToldWithoutALine) {
+  ShopFolder shop;
+  shop.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14"});
+  ExpectStartUpEnds(shop, "QUORVEN.CFG: no category file (needs at least 4 lines)",
+                    "quorven: FOLDER/QUORVEN.CFG: no category file (needs at least 4 lines)\n"
+                    "quorven: 'quorven --check FOLDER' lists every problem\n");
+}
+
 // After loading a fatal message has no file to name; after the farewell
 // standard error says nothing.
 TEST(StartUp, OtherEndsOfTheRunAndTheNoteForThem) {

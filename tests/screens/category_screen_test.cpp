@@ -300,6 +300,20 @@ TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
                             kLooks));
 }
 
+// "R" returns an item of the category on show, in a dialog opened inside the
+// dialog too: the same name bought in another category is another item.
+TEST(ShowCategoryScreen, ReturnTakesTheItemOfThisCategory) {
+  for (const char* keys : {"R\r2\r1\r", "R\rR\r2\r1\r\r"}) {
+    SCOPED_TRACE(keys);
+    OnCategory s(Shop({"Axe=5", "Rope=1"}));
+    s.run.PurchaseList.Records = {{2, "Rope", 1}, {2, "Rope", 2}};
+    EXPECT_EQ(s.Drive(ShowSecondCategory, keys).How, Stop::OutOfKeys);
+    EXPECT_EQ(s.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{2, "Rope", 1}, {1, "Rope", 2}}));
+    EXPECT_EQ(s.run.Funds, 101);
+    EXPECT_EQ(s.host.Bells, 0);
+  }
+}
+
 // The screen hands "D" back; the screen flow lists the purchases and draws the category again.
 TEST(BrowseCategory, DisplayShowsThePurchasesThenTheScreenAfresh) {
   OnCategory s(Shop(NumberedItems(3)));
