@@ -258,9 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckBar(run.Console, kMainBar);
   run.Funds = 1e30f;
   for (int i = 1; i <= run.Catalogue.CategoryCount; ++i) {
-    run.CurrentCategory = static_cast<float>(i);
     // Buy one of item 1 (refused when there is none), then leave the category.
-    DriveAndCheck(run, host, "1\r1\r\r", quorven::ShowCategoryScreen);
+    DriveAndCheck(run, host, "1\r1\r\r", [i](quorven::Run& r) { quorven::ShowCategoryScreen(r, i); });
     CheckBar(run.Console, kCategoryBar);
   }
   const std::vector<std::string> job = quorven::WritePrintedReport(run);

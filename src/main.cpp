@@ -102,7 +102,7 @@ int RunShop(const quorven::CommandLine& command) {
     }
     host.Close(true);
     // A fatal message stays on the screen and is told on standard error too.
-    if (quorven::ShopMissing(run, outcome))
+    if (quorven::ShopMissing(outcome))
       WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
     else
       WriteAll(quorven::FatalNote(run, outcome), stderr);

@@ -16,22 +16,23 @@ bool PlainInAWord(char c) {
 
 }  // namespace
 
-bool ShopMissing(const Run& run, const RunOutcome& outcome) {
-  return outcome.ExitStatus != 0 && !run.ConfigFileOpened && run.LoadingProblem &&
-         run.LoadingProblem->Kind == FailureKind::FileNotFound;
+bool ShopMissing(const RunOutcome& outcome) {
+  return outcome.ExitStatus != 0 && outcome.LoadingProblem && !outcome.LoadingProblem->ConfigOpened &&
+         outcome.LoadingProblem->Told.Kind == FailureKind::FileNotFound;
 }
 
 std::string FatalNote(const Run& run, const RunOutcome& outcome) {
-  if (outcome.FatalMessage.empty() || ShopMissing(run, outcome)) return "";
-  if (!run.LoadingProblem) return "quorven: " + ShownShopText(outcome.FatalMessage) + "\n";
-  const Problem& problem = *run.LoadingProblem;
+  if (outcome.FatalMessage.empty() || ShopMissing(outcome)) return "";
+  if (!outcome.LoadingProblem) return "quorven: " + ShownShopText(outcome.FatalMessage) + "\n";
+  const Problem& problem = outcome.LoadingProblem->Told;
   std::string place = ShownFileName(problem.File);
   if (problem.Line > 0) place += " line " + std::to_string(problem.Line);
   // A missing file has the program's own words; every other problem its reason,
   // which the screen gives after the file's name and line.
   const std::string& message = problem.Kind == FailureKind::FileNotFound ? outcome.FatalMessage : problem.Reason;
   std::string note = "quorven: " + place + ": " + ShownShopText(message) + "\n";
-  if (run.ConfigFileOpened) note += "quorven: '" + CheckCommand(run.ShopFolder.string()) + "' lists every problem\n";
+  if (outcome.LoadingProblem->ConfigOpened)
+    note += "quorven: '" + CheckCommand(run.ShopFolder.string()) + "' lists every problem\n";
   return note;
 }
 

@@ -11,7 +11,7 @@
 namespace quorven {
 
 // True when the run ended because the shop's folder holds no QUORVEN.CFG.
-bool ShopMissing(const Run& run, const RunOutcome& outcome);
+bool ShopMissing(const RunOutcome& outcome);
 
 // The lines for standard error after a fatal message, each ended by a line
 // feed: "quorven: FILE line N: MESSAGE" for a problem of the shop's files (the

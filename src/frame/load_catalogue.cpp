@@ -8,23 +8,20 @@ namespace {
 
 class StartUpListener : public ShopListener {
  public:
-  explicit StartUpListener(Run& run) : run_(run) {}
-  void ConfigFileOpened() override { run_.ConfigFileOpened = true; }
-  void LoadingCategory(int category) override { run_.LoadingCategory = category; }
+  void ConfigFileOpened() override { config_opened_ = true; }
   // Nothing is shown from a partial catalogue: the first problem ends the loading.
   void Problem(const Failure& problem, const quorven::Problem& told) override {
-    run_.LoadingProblem = told;
-    throw problem;
+    throw LoadingFailure(problem, told, config_opened_);
   }
 
  private:
-  Run& run_;
+  bool config_opened_ = false;
 };
 
 }  // namespace
 
 void LoadCatalogue(Run& run) {
-  StartUpListener listener(run);
+  StartUpListener listener;
   ReadShop(run.ShopFolder, run.Catalogue, listener);
 }
 

@@ -12,34 +12,39 @@
 
 namespace quorven {
 
-void ChooseCategory(Run& run) {
-  while (ShowMainMenu(run) == MainMenuChoice::Purchases) ShowPurchases(run);
+int ChooseCategory(Run& run) {
+  for (;;) {
+    const MainMenuChoice chosen = ShowMainMenu(run);
+    if (!chosen.Purchases()) return chosen.Category;
+    ShowPurchases(run);
+  }
 }
 
-void BrowseCategory(Run& run) {
-  while (ShowCategoryScreen(run) == CategoryChoice::Purchases) ListPurchases(run);
+void BrowseCategory(Run& run, int category) {
+  while (ShowCategoryScreen(run, category) == CategoryChoice::Purchases) ListPurchases(run);
 }
 
 void RunScreens(Run& run) {
   ShowTitleScreen(run);
   EnterFinances(run);
-  for (;;) {
-    ChooseCategory(run);
-    BrowseCategory(run);
-  }
+  for (;;) BrowseCategory(run, ChooseCategory(run));
 }
 
 RunOutcome RunProgram(Run& run) {
+  std::optional<LoadingFailure> stopped;
   try {
     SetRunConstants(run);
     try {
       LoadCatalogue(run);
+    } catch (const LoadingFailure& failure) {
+      stopped = failure;
+      HandleFailure(run, failure);
     } catch (const Failure& failure) {
       HandleFailure(run, failure);
     }
     RunScreens(run);
   } catch (const RunEnded& ended) {
-    return {ended.ExitStatus, ended.FatalMessage};
+    return {ended.ExitStatus, ended.FatalMessage, std::move(stopped)};
   }
 }
 

@@ -2,8 +2,11 @@
 // category screens until the user quits.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "frame/load_catalogue.h"
 #include "run/run_state.h"
 
 namespace quorven {
@@ -11,8 +14,14 @@ namespace quorven {
 // How a run ended: ExitStatus 0 after the farewell screen, 1 after a fatal
 // message, which FatalMessage then holds as the screen shows it (code page 437).
 struct RunOutcome {
+  RunOutcome() = default;
+  RunOutcome(int exit_status, std::string fatal_message, std::optional<LoadingFailure> loading_problem = std::nullopt)
+      : ExitStatus(exit_status), FatalMessage(std::move(fatal_message)), LoadingProblem(std::move(loading_problem)) {}
+
   int ExitStatus = 0;
   std::string FatalMessage;
+  // The problem of the shop's files the loading stopped at, when it stopped.
+  std::optional<LoadingFailure> LoadingProblem;
 };
 
 // Runs the program on an already prepared console, to its end.
@@ -23,13 +32,13 @@ RunOutcome RunProgram(Run& run);
 [[noreturn]] void RunScreens(Run& run);
 
 // Shows the main menu, with the purchases report (screen or printer) on "D"
-// or an empty answer and the menu afresh after it; returns once a category is
+// or an empty answer and the menu afresh after it; returns the category
 // chosen.
-void ChooseCategory(Run& run);
+int ChooseCategory(Run& run);
 
-// Shows the category screen, with the purchases on the screen on "D" and the
+// Shows the category's screen, with the purchases on the screen on "D" and the
 // category afresh after them; returns when the user leaves it with an empty
 // answer.
-void BrowseCategory(Run& run);
+void BrowseCategory(Run& run, int category);
 
 }  // namespace quorven

@@ -31,9 +31,10 @@ void EndWithMessage(Run& run, std::initializer_list<std::string_view> texts) {
 
 void HandleFailure(Run& run, const Failure& failure) {
   if (failure.Kind != FailureKind::FileNotFound) EndWithMessage(run, PermanentFailureMessage(failure));
-  if (!run.ConfigFileOpened) EndWithMessage(run, "Cannot Find QUORVEN.CFG!");
-  // Three texts, so that a long name that does not fit after "Cannot Find " starts the next row.
-  EndWithMessage(run, {"Cannot Find ", run.Catalogue.CategoryFiles[run.LoadingCategory], "!"});
+  // The file is named as looked for: QUORVEN.CFG, or a category file as
+  // QUORVEN.CFG writes it. Three texts, so that a long name that does not fit
+  // after "Cannot Find " starts the next row.
+  EndWithMessage(run, {"Cannot Find ", failure.File, "!"});
 }
 
 }  // namespace quorven

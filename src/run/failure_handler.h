@@ -11,8 +11,8 @@
 namespace quorven {
 
 // Ends the run for a failure that trying again cannot mend: a missing file
-// with "Cannot Find" and its name as written, any other with its file and
-// reason. Throws RunEnded.
+// with "Cannot Find" and the failure's file, its name as written, any other
+// with its file, line and reason. Throws RunEnded.
 [[noreturn]] void HandleFailure(Run& run, const Failure& failure);
 
 // Ends the run with a message on a cleared screen, in the colours in force.

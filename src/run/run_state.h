@@ -1,13 +1,10 @@
 // The state of one run, passed by reference to every screen and dialog.
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/shop_problem.h"
 #include "console/console.h"
 #include "console/host.h"
 #include "money/coin_rules.h"
@@ -38,21 +35,9 @@ struct Run {
   // The folder the shop's files are read from: the current one when run.
   std::filesystem::path ShopFolder{"."};
   quorven::Catalogue Catalogue;
-  bool ConfigFileOpened = false;
-  int LoadingCategory = 0;  // the category whose file is being opened
-  // The problem the loading stopped at, where a person finds it in the files;
-  // for the message on standard error after the run.
-  std::optional<Problem> LoadingProblem;
 
   float Funds = 0;
   bool ConverterUsed = false;
-
-  float CurrentCategory = 0;  // the category chosen on the main menu
-
-  // The split item lines of the category on show, numbered from 1.
-  std::array<std::string, kMaxItems + 1> ScreenItemNames;
-  std::array<std::string, kMaxItems + 1> ScreenItemPrices;
-  std::array<std::string, kMaxItems + 1> ScreenItemNotes;
 
   quorven::PurchaseList PurchaseList;
 };

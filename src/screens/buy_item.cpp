@@ -34,14 +34,15 @@ std::optional<Purchase> PricePurchase(long double price, float quantity, float f
 
 }  // namespace
 
-void BuyItem(Run& run, int item) {
+void BuyItem(Run& run, const CategoryPage& page, int item) {
   // A fractional answer of at most one half names no item.
   if (item < 1 || item > kMaxItems) return;
   Console& console = run.Console;
-  const std::string& name = run.ScreenItemNames[item];
-  const long double price = NumberFromText(run.ScreenItemPrices[item]);
+  const std::string& name = page.Items[item].Name;
+  const float category = static_cast<float>(page.Category);
+  const long double price = NumberFromText(page.Items[item].Price);
 
-  ShowItemNote(run, run.ScreenItemNotes[item]);
+  ShowItemNote(run, page.Items[item].Note);
   for (;;) {
     const std::optional<float> quantity = ReadDialogNumber(run, "  NUMBER WANTED:");
     if (quantity && *quantity == 0) {
@@ -51,7 +52,7 @@ void BuyItem(Run& run, int item) {
 
     std::optional<Purchase> purchase;
     if (quantity) purchase = PricePurchase(price, *quantity, run.Funds);
-    const RecordSearch search = FindPurchaseRecord(run.PurchaseList, name, run.CurrentCategory);
+    const RecordSearch search = FindPurchaseRecord(run.PurchaseList, name, category);
     std::optional<float> recorded = quantity;
     if (quantity && search.Found)
       recorded = ToSingle(static_cast<long double>(run.PurchaseList.Slot(search.Slot).Quantity) + *quantity);
@@ -73,7 +74,7 @@ void BuyItem(Run& run, int item) {
     if (search.Found)
       run.PurchaseList.Slot(search.Slot).Quantity = *recorded;
     else
-      run.PurchaseList.Records.push_back(PurchaseRecord{*recorded, name, run.CurrentCategory});
+      run.PurchaseList.Records.push_back(PurchaseRecord{*recorded, name, category});
     run.Funds = purchase->FundsLeft;
     BlankItemNote(run);
     ShowMoneyLine(run);

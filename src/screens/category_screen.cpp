@@ -28,17 +28,17 @@ void DrawHeader(Run& run, int category) {
 
 // Up to 38 items: 1-9 from column 5, 10-19 from column 4, 20-38 from column 40,
 // so that hyphens, name fields of 24 and prices stand under each other.
-void DrawTwoColumns(Run& run, int shown) {
+void DrawTwoColumns(Run& run, const CategoryPage& page) {
   Console& console = run.Console;
   int row = kListFirstRow;
   int column = 5;
-  for (int k = 1; k <= shown; ++k) {
+  for (int k = 1; k <= page.Count; ++k) {
     console.MoveCursor(row, column);
     WriteEntryNumber(run, k);
     console.SetTextColor(run.Catalogue.AccentColor);
-    console.WriteText(FormatTextField(kShownNameLength - 2, run.ScreenItemNames[k]));
+    console.WriteText(FormatTextField(kShownNameLength - 2, page.Items[k].Name));
     console.SetTextColor(run.Catalogue.ForeColor);
-    console.WriteText(run.ScreenItemPrices[k]);
+    console.WriteText(page.Items[k].Price);
     console.WriteLineEnd();
     ++row;
     if (k + 1 == 10) --column;
@@ -51,55 +51,53 @@ void DrawTwoColumns(Run& run, int shown) {
 
 // More than 38 items: three columns; a name field of 12 (11 characters of the
 // name and a blank) and the first 8 characters of the price.
-void DrawThreeColumns(Run& run, int shown) {
+void DrawThreeColumns(Run& run, const CategoryPage& page) {
   Console& console = run.Console;
-  for (int k = 1; k <= shown; ++k) {
+  for (int k = 1; k <= page.Count; ++k) {
     EntryPlace place = WideEntryPlace(k);
     console.MoveCursor(place.Row, place.Column);
     WriteEntryNumber(run, k);
     console.SetTextColor(run.Catalogue.AccentColor);
-    console.WriteText(FormatTextField(kShownNameLengthInThreeColumns - 2, run.ScreenItemNames[k]) + " ");
+    console.WriteText(FormatTextField(kShownNameLengthInThreeColumns - 2, page.Items[k].Name) + " ");
     console.SetTextColor(run.Catalogue.ForeColor);
-    console.WriteText(FormatTextField(6, run.ScreenItemPrices[k]));
+    console.WriteText(FormatTextField(6, page.Items[k].Price));
   }
 }
 
-// Draws the whole screen and fills the item tables; returns the number of items shown.
-int DrawCategoryScreen(Run& run) {
-  int category = static_cast<int>(run.CurrentCategory);
+// Draws the whole screen; returns the page it shows.
+CategoryPage DrawCategoryScreen(Run& run, int category) {
   run.Console.ClearScreen();
   DrawCommandBar(run, CommandBar::CategoryScreen);
   DrawHeader(run, category);
-  const int shown = SplitCategoryItems(run, category);
-  if (shown > kTwoColumnEntries)
-    DrawThreeColumns(run, shown);
+  CategoryPage page = SplitCategoryItems(run.Catalogue, category);
+  if (page.Count > kTwoColumnEntries)
+    DrawThreeColumns(run, page);
   else
-    DrawTwoColumns(run, shown);
-  return shown;
+    DrawTwoColumns(run, page);
+  return page;
 }
 
 }  // namespace
 
-int SplitCategoryItems(Run& run, int category) {
-  int shown = 0;
-  while (shown < kMaxItems && !run.Catalogue.Item(category, shown + 1).empty()) {
-    ++shown;
-    ItemParts parts = SplitItemLine(run.Catalogue.Item(category, shown));
-    run.ScreenItemNames[shown] = std::move(parts.Name);
-    run.ScreenItemPrices[shown] = std::move(parts.Price);
-    run.ScreenItemNotes[shown] = std::move(parts.Note);
+CategoryPage SplitCategoryItems(const Catalogue& shop, int category) {
+  CategoryPage page;
+  page.Category = category;
+  while (page.Count < kMaxItems && !shop.Item(category, page.Count + 1).empty()) {
+    ++page.Count;
+    page.Items[page.Count] = SplitItemLine(shop.Item(category, page.Count));
   }
-  return shown;
+  return page;
 }
 
-CategoryChoice ShowCategoryScreen(Run& run) {
-  const int shown = DrawCategoryScreen(run);
+CategoryChoice ShowCategoryScreen(Run& run, int category) {
+  const CategoryPage page = DrawCategoryScreen(run, category);
+  const ReturnDialog return_dialog = [&run, &page] { ReturnItem(run, page); };
   for (;;) {
-    const Selection chosen = ReadSelection(run, shown, ReturnItem);
+    const Selection chosen = ReadSelection(run, page.Count, return_dialog);
     if (chosen.DisplayRequested) return CategoryChoice::Purchases;
     if (chosen.SelectionValue == 0) return CategoryChoice::MainMenu;
     // The list is not redrawn: the dialog updates the money line itself.
-    BuyItem(run, chosen.SelectionValue);
+    BuyItem(run, page, chosen.SelectionValue);
   }
 }
 

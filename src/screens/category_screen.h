@@ -1,7 +1,9 @@
 // The category item screen: one category's items with their prices.
 #pragma once
 
+#include "catalogue/catalogue.h"
 #include "run/run_state.h"
+#include "screens/category_page.h"
 
 namespace quorven {
 
@@ -11,14 +13,12 @@ enum class CategoryChoice {
   Purchases,  // "D": the purchases on the screen, then this category afresh
 };
 
-// Splits the category's item lines into ScreenItemNames, ScreenItemPrices and
-// ScreenItemNotes; returns the number of items shown, those before the
-// category's first empty item line.
-int SplitCategoryItems(Run& run, int category);
+// Returns the category's page: its item lines split, up to the first empty one.
+CategoryPage SplitCategoryItems(const Catalogue& shop, int category);
 
-// Draws the category afresh, then buys and returns items at its prompt;
+// Draws the category afresh, then buys and returns its items at its prompt;
 // returns Purchases for "D" and MainMenu for an empty answer. Throws RunEnded
 // on "Q".
-CategoryChoice ShowCategoryScreen(Run& run);
+CategoryChoice ShowCategoryScreen(Run& run, int category);
 
 }  // namespace quorven

@@ -74,10 +74,8 @@ MainMenuChoice ShowMainMenu(Run& run) {
   DrawHeader(run);
   const int shown = DrawCategoryList(run);
   // No return dialog: "R" here only asks again.
-  const Selection chosen = ReadSelection(run, shown);
-  if (chosen.SelectionValue == 0) return MainMenuChoice::Purchases;
-  run.CurrentCategory = static_cast<float>(chosen.SelectionValue);
-  return MainMenuChoice::Category;
+  // "D" and an empty answer both come back as 0.
+  return MainMenuChoice{ReadSelection(run, shown).SelectionValue};
 }
 
 }  // namespace quorven

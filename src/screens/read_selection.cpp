@@ -19,7 +19,7 @@ void WriteLabel(Run& run) {
 
 }  // namespace
 
-Selection ReadSelection(Run& run, int selection_limit, ReturnDialog return_dialog) {
+Selection ReadSelection(Run& run, int selection_limit, const ReturnDialog& return_dialog) {
   Console& console = run.Console;
   WriteLabel(run);
   for (;;) {
@@ -37,7 +37,7 @@ Selection ReadSelection(Run& run, int selection_limit, ReturnDialog return_dialo
       throw RunEnded{0};
     }
     if (answer == "R" || answer == "r") {
-      if (return_dialog != nullptr) return_dialog(run, selection_limit);
+      if (return_dialog) return_dialog();
       WriteLabel(run);
       continue;
     }

@@ -2,6 +2,8 @@
 // return dialog.
 #pragma once
 
+#include <functional>
+
 #include "run/run_state.h"
 
 namespace quorven {
@@ -13,14 +15,13 @@ struct Selection {
   bool DisplayRequested = false;
 };
 
-// The dialog that "R" opens on a category screen, given the prompt's limit so
-// that it asks for its item with the same prompt.
-using ReturnDialog = void (*)(Run& run, int selection_limit);
+// The dialog that "R" opens on a category screen, for the page on show.
+using ReturnDialog = std::function<void()>;
 
 // Reads answers at row 23 until one passes, and returns it: numbers are made
 // whole and must lie from 1 to selection_limit. "R" runs the return dialog
 // (when there is none, as on the main menu, "R" only asks again) and reads on.
 // Throws RunEnded after the farewell screen on "Q".
-Selection ReadSelection(Run& run, int selection_limit, ReturnDialog return_dialog = nullptr);
+Selection ReadSelection(Run& run, int selection_limit, const ReturnDialog& return_dialog = nullptr);
 
 }  // namespace quorven

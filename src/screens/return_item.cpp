@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "catalogue/item_line.h"
 #include "console/line_input.h"
 #include "console/number_form.h"
 #include "screens/dialog_row.h"
@@ -26,14 +25,15 @@ void RefuseReturn(Run& run, std::string_view message) {
 
 }  // namespace
 
-void ReturnItem(Run& run, int selection_limit) {
+void ReturnItem(Run& run, const CategoryPage& page) {
   Console& console = run.Console;
   const Catalogue& shop = run.Catalogue;
   console.SetTextColor(shop.ForeColor);
   console.MoveCursor(kPromptRow, kReturnLabelColumn);
   console.WriteText("ITEM RETURN -->");
 
-  const int item = ReadSelection(run, selection_limit, ReturnItem).SelectionValue;
+  // "R" here opens a second dialog, which runs to its end before this one asks again.
+  const int item = ReadSelection(run, page.Count, [&run, &page] { ReturnItem(run, page); }).SelectionValue;
   // An empty answer or "D" names no item: the dialog ends with nothing changed.
   if (item < 1 || item > kMaxItems) {
     console.SetTextColor(shop.ForeColor);  // the prompt left the answer's colour
@@ -41,7 +41,7 @@ void ReturnItem(Run& run, int selection_limit) {
     return;
   }
 
-  ShowItemNote(run, run.ScreenItemNotes[item]);
+  ShowItemNote(run, page.Items[item].Note);
   const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
   BlankItemNote(run);
   if (returned && *returned == 0) {
@@ -49,9 +49,8 @@ void ReturnItem(Run& run, int selection_limit) {
     return;
   }
 
-  // The name as its item line holds it: the text before the first "=".
-  const std::string name = ItemName(shop.Item(static_cast<int>(run.CurrentCategory), item));
-  const RecordSearch search = FindPurchaseRecord(run.PurchaseList, name, run.CurrentCategory);
+  const RecordSearch search =
+      FindPurchaseRecord(run.PurchaseList, page.Items[item].Name, static_cast<float>(page.Category));
   if (!search.Found) {
     RefuseReturn(run, "NOT PURCHASED   ");
     return;
@@ -62,7 +61,7 @@ void ReturnItem(Run& run, int selection_limit) {
     return;
   }
 
-  const long double price = NumberFromText(run.ScreenItemPrices[item]);
+  const long double price = NumberFromText(page.Items[item].Price);
   const std::optional<float> refund = ToSingle(price * *returned);
   std::optional<float> funds;
   if (refund) funds = ToSingle(static_cast<long double>(*refund) + run.Funds);

@@ -26,11 +26,11 @@ namespace {
 using testing::FakeHost;
 using testing::ShopFolder;
 
-std::optional<Failure> TryLoad(quorven::Run& run, const ShopFolder& shop) {
+std::optional<LoadingFailure> TryLoad(quorven::Run& run, const ShopFolder& shop) {
   run.ShopFolder = shop.Path();
   try {
     LoadCatalogue(run);
-  } catch (const Failure& failure) {
+  } catch (const LoadingFailure& failure) {
     return failure;
   }
   return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<Failure> TryLoad(quorven::Run& run, const ShopFolder& shop) {
 Catalogue Load(const ShopFolder& shop) {
   FakeHost host;
   quorven::Run run(host);
-  std::optional<Failure> failure = TryLoad(run, shop);
+  std::optional<LoadingFailure> failure = TryLoad(run, shop);
   EXPECT_FALSE(failure) << failure->File << " line " << failure->Line << ": " << failure->Reason;
   return run.Catalogue;
 }
@@ -47,7 +47,7 @@ Catalogue Load(const ShopFolder& shop) {
 Failure LoadFailure(const ShopFolder& shop) {
   FakeHost host;
   quorven::Run run(host);
-  std::optional<Failure> failure = TryLoad(run, shop);
+  std::optional<LoadingFailure> failure = TryLoad(run, shop);
   if (failure) return *failure;
   ADD_FAILURE() << "the catalogue loaded";
   return Failure(FailureKind::DeviceIo, "", "the catalogue loaded");
@@ -85,8 +85,6 @@ TEST(LoadCatalogue, ReadsColorsFileNamesTitlesAndItemLines) {
   ASSERT_EQ(c.ItemTable.size(), 4u);
   EXPECT_EQ(Items(c, 1), Expected({"Dagger=2^easily hidden", "Sword, long=15"}));
   EXPECT_EQ(Items(c, 3), Expected({"  Hammer=.5", "Nails (20)=.01"}));  // leading blanks kept
-  EXPECT_TRUE(run.ConfigFileOpened);
-  EXPECT_EQ(run.LoadingCategory, 3);
 }
 
 TEST(LoadCatalogue, ColorsComeFromCharacters8And9OfTheirField) {
@@ -273,10 +271,13 @@ TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
     ShopFolder shop;
     FakeHost host;
     quorven::Run run(host);
-    std::optional<Failure> failure = TryLoad(run, shop);
+    std::optional<LoadingFailure> failure = TryLoad(run, shop);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Kind, FailureKind::FileNotFound);
-    EXPECT_FALSE(run.ConfigFileOpened);
+    EXPECT_EQ(failure->File, "QUORVEN.CFG");
+    EXPECT_FALSE(failure->ConfigOpened);
+    EXPECT_EQ(failure->Told.File, (shop.Path() / "QUORVEN.CFG").string());
+    EXPECT_EQ(failure->Told.Line, 0);
   }
   {
     ShopFolder shop;
@@ -284,11 +285,14 @@ TEST(LoadCatalogue, AMissingFileIsNotFoundAndTheHandlerCanNameIt) {
     for (const char* name : {"A.DAT", "B.DAT", "D.DAT", "E.DAT"}) shop.WriteLines(name, {name, "Rope=1"});
     FakeHost host;
     quorven::Run run(host);
-    std::optional<Failure> failure = TryLoad(run, shop);
+    std::optional<LoadingFailure> failure = TryLoad(run, shop);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Kind, FailureKind::FileNotFound);
-    EXPECT_TRUE(run.ConfigFileOpened);
-    EXPECT_EQ(run.LoadingCategory, 3);
+    EXPECT_TRUE(failure->ConfigOpened);
+    // Category 3, named as written on line 6 of QUORVEN.CFG, where it is told.
+    EXPECT_EQ(failure->File, "lost file.dat  ");
+    EXPECT_EQ(failure->Told.File, (shop.Path() / "QUORVEN.CFG").string());
+    EXPECT_EQ(failure->Told.Line, 6);
     EXPECT_EQ(run.Catalogue.CategoryFiles[3], "lost file.dat  ");  // exactly as written
     EXPECT_EQ(run.Catalogue.CategoryNames[2], "B.DAT");
   }
@@ -464,11 +468,11 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   folder_config.Write("QUORVEN.CFG/x", "");
   FakeHost host;
   quorven::Run run(host);
-  std::optional<Failure> failure = TryLoad(run, folder_config);
+  std::optional<LoadingFailure> failure = TryLoad(run, folder_config);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->Kind, FailureKind::PathAccess);
   EXPECT_EQ(failure->File, "QUORVEN.CFG");
-  EXPECT_FALSE(run.ConfigFileOpened);
+  EXPECT_FALSE(failure->ConfigOpened);
 }
 
 // Returns the failure of loading the shop as "kind\nfile\nreason". The load

@@ -37,7 +37,7 @@ void ExpectStartUpEnds(const ShopFolder& shop, const std::string& message, std::
   }
   for (size_t at; (at = note.find("FOLDER")) != std::string::npos;) note.replace(at, 6, shop.Path().string());
   EXPECT_EQ(FatalNote(run, outcome), note);
-  EXPECT_EQ(ShopMissing(run, outcome), message == "Cannot Find QUORVEN.CFG!");
+  EXPECT_EQ(ShopMissing(outcome), message == "Cannot Find QUORVEN.CFG!");
   EXPECT_EQ(outcome.FatalMessage, message);
   EXPECT_EQ(outcome.ExitStatus, 1);
   EXPECT_EQ(host.Bells, 1);
@@ -109,6 +109,16 @@ TEST(StartUp, TheFileIsNamedAsFoundAndQuorvenCfgLineAsItIs) {
   shop.WriteLines("quorven.cfg", {"COLOUR=10", "ACCENT=40", "x", "WEAPONS.DAT"});
   ExpectStartUpEnds(shop, "QUORVEN.CFG line 2: accent colour 40 is outside 0 to 31",
                     "quorven: FOLDER/quorven.cfg line 2: accent colour 40 is outside 0 to 31\n"
+                    "quorven: 'quorven --check FOLDER' lists every problem\n");
+}
+
+// A problem of QUORVEN.CFG as a whole, found once it is open, is told without
+// a line and with the way to list every problem.
+TEST(StartUp, AQuorvenCfgTooShortIsToldWithoutALine) {
+  ShopFolder shop;
+  shop.WriteLines("QUORVEN.CFG", {"COLOUR=10", "ACCENT=14"});
+  ExpectStartUpEnds(shop, "QUORVEN.CFG: no category file (needs at least 4 lines)",
+                    "quorven: FOLDER/QUORVEN.CFG: no category file (needs at least 4 lines)\n"
                     "quorven: 'quorven --check FOLDER' lists every problem\n");
 }
 

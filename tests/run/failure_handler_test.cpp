@@ -39,9 +39,7 @@ TEST(FailureHandler, MissingFilesEndTheRunNamingTheFile) {
   EXPECT_EQ(run.Console.CursorColumn(), 1);
   EXPECT_EQ(host.Bells, 1);
 
-  run.ConfigFileOpened = true;
-  run.Catalogue.CategoryFiles[3] = "armour.dat  ";  // as written, blanks included
-  run.LoadingCategory = 3;
+  // A category file is named by the failure as QUORVEN.CFG writes it, blanks included.
   EXPECT_EQ(EndStatus(run, Failure(FailureKind::FileNotFound, "armour.dat  ", "not found")), 1);
   EXPECT_TRUE(RowIs(run.Console, 1, "Cannot Find armour.dat  !"));
 }
@@ -61,10 +59,7 @@ TEST(FailureHandler, ALongMissingNameIsFittedToTheRowsOnItsOwn) {
   for (const Case& c : cases) {
     FakeHost host;
     quorven::Run run(host);
-    run.ConfigFileOpened = true;
-    run.Catalogue.CategoryFiles[1] = std::string(c.length, 'n');
-    run.LoadingCategory = 1;
-    EXPECT_EQ(EndStatus(run, Failure(FailureKind::FileNotFound, run.Catalogue.CategoryFiles[1], "not found")), 1);
+    EXPECT_EQ(EndStatus(run, Failure(FailureKind::FileNotFound, std::string(c.length, 'n'), "not found")), 1);
     for (size_t k = 0; k < c.rows.size(); ++k)
       EXPECT_TRUE(RowIs(run.Console, static_cast<int>(k) + 1, c.rows[k])) << c.length;
     EXPECT_EQ(run.Console.CursorRow(), c.cursor_row) << c.length;
@@ -75,7 +70,6 @@ TEST(FailureHandler, ALongMissingNameIsFittedToTheRowsOnItsOwn) {
 TEST(FailureHandler, PermanentFailuresEndWithOneLineNamingFileAndReason) {
   FakeHost host;
   quorven::Run run(host);
-  run.ConfigFileOpened = true;
   EXPECT_EQ(EndStatus(run, Failure(FailureKind::PermissionDenied, "TOOLS.DAT", "permission denied")), 1);
   EXPECT_TRUE(RowIs(run.Console, 1, "TOOLS.DAT: permission denied"));
   EXPECT_EQ(EndStatus(run, Failure(FailureKind::CatalogueFormat, "QUORVEN.CFG", "more than 50 categories", 54)), 1);

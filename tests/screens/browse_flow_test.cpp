@@ -74,8 +74,7 @@ TEST(BrowseFlow, AWalkThroughTheShopAndBack) {
   EXPECT_EQ(s.Play("x0\r\r1\r\r\r\r2\r\rr\r1\rr\r").How, Stop::OutOfKeys);
   EXPECT_EQ(seen, 3);
   EXPECT_EQ(s.host.Bells, 0);
-  EXPECT_EQ(s.run.CurrentCategory, 1);
-  EXPECT_TRUE(HasText(s.Screen(), 1, 8, "Arms"));
+  EXPECT_TRUE(HasText(s.Screen(), 1, 8, "Arms"));              // the category chosen last
   EXPECT_TRUE(HasText(s.Screen(), 23, 1, "ITEM RETURN -->"));  // the return dialog runs on a category
 }
 

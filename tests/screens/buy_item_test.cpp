@@ -36,7 +36,7 @@ class BuyItemTest : public ::testing::Test {
   BuyItemTest() : shop_(Shop()) { shop_.ShowCategory(1); }
 
   testing::Outcome Buy(int item, std::string_view keys) {
-    return shop_.Drive([item](quorven::Run& r) { BuyItem(r, item); }, keys);
+    return shop_.Drive([this, item](quorven::Run& r) { BuyItem(r, shop_.page, item); }, keys);
   }
   quorven::Run& run() { return shop_.run; }
   const std::vector<PurchaseRecord>& records() { return shop_.run.PurchaseList.Records; }
@@ -62,7 +62,7 @@ TEST_F(BuyItemTest, CostEqualToFundsIsAccepted) {
     ASSERT_EQ(Buy(c.item, c.typed).How, Stop::Returned);
     EXPECT_EQ(run().Funds, 0.0f);
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records()[0], (PurchaseRecord{c.quantity, run().ScreenItemNames[c.item], 1}));
+    EXPECT_EQ(records()[0], (PurchaseRecord{c.quantity, shop_.page.Items[c.item].Name, 1}));
   }
   EXPECT_EQ(shop_.host.Bells, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(BuyItemTest, ValuesSinglePrecisionCannotHoldAreRefused) {
     shop.ShowCategory(1);
     shop.run.Funds = c.funds;
     shop.run.PurchaseList.Records = c.before;
-    ASSERT_EQ(shop.Drive([&](quorven::Run& r) { BuyItem(r, c.item); }, std::string(c.typed) + "0\r").How,
+    ASSERT_EQ(shop.Drive([&](quorven::Run& r) { BuyItem(r, shop.page, c.item); }, std::string(c.typed) + "0\r").How,
               Stop::Returned);
     EXPECT_EQ(shop.host.Bells, 1);
     ASSERT_EQ(shop.host.AtPauses.size(), 1u);

@@ -40,11 +40,11 @@ ShopSpec Shop(std::vector<std::string> items, std::string title = "Weapons") {
 
 // A session on category 2 of the shop with 100 gold pieces.
 struct OnCategory : Session {
-  explicit OnCategory(const ShopSpec& shop) : Session(shop) {
-    run.CurrentCategory = 2;
-    run.Funds = 100;
-  }
+  explicit OnCategory(const ShopSpec& shop) : Session(shop) { run.Funds = 100; }
 };
+
+// The category screen of category 2, as the tests drive it.
+void ShowSecondCategory(Run& run) { ShowCategoryScreen(run, 2); }
 
 std::string Name(int k) { return "Item " + std::to_string(k); }
 
@@ -53,7 +53,7 @@ std::string Name(int k) { return "Item " + std::to_string(k); }
 void ExpectLastItem(Session& s, int count) {
   const int bells = s.host.Bells;
   const std::string keys = std::to_string(count + 1) + "\r" + std::to_string(count) + "\r";
-  EXPECT_EQ(s.Drive(ShowCategoryScreen, keys).How, Stop::OutOfKeys) << count;
+  EXPECT_EQ(s.Drive(ShowSecondCategory, keys).How, Stop::OutOfKeys) << count;
   EXPECT_EQ(s.host.Bells, bells + 1) << count;
   EXPECT_TRUE(HasText(s.Screen(), 23, 32, "  NUMBER WANTED:")) << count;
 }
@@ -61,7 +61,7 @@ void ExpectLastItem(Session& s, int count) {
 TEST(ShowCategoryScreen, HeaderMoneyRulesAndBar) {
   OnCategory s(Shop(NumberedItems(3)));
   s.run.Funds = 1234.5f;
-  EXPECT_EQ(s.Drive(ShowCategoryScreen, "").How, Stop::OutOfKeys);
+  EXPECT_EQ(s.Drive(ShowSecondCategory, "").How, Stop::OutOfKeys);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a:1234.500     }
  2|{f:───────────────────────────────────────────────────────────────────────────────}
@@ -135,11 +135,13 @@ TEST(ShowCategoryScreen, ItemsInTwoColumnsWithAlignedHyphens) {
 21|   {f: 19 - }{a:Item 19                 }{f:19}    {f: 38 - }{a:Item 38                 }{f:38}
 )"}}) {
     OnCategory s(Shop(NumberedItems(c.Count)));
-    s.Drive(ShowCategoryScreen, "");
+    s.Drive(ShowSecondCategory, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
     ExpectLastItem(s, c.Count);
-    EXPECT_EQ(s.run.ScreenItemNames[c.Count], Name(c.Count));
-    EXPECT_EQ(s.run.ScreenItemPrices[c.Count], std::to_string(c.Count));
+    const CategoryPage page = SplitCategoryItems(s.run.Catalogue, 2);
+    EXPECT_EQ(page.Count, c.Count);
+    EXPECT_EQ(page.Items[c.Count].Name, Name(c.Count));
+    EXPECT_EQ(page.Items[c.Count].Price, std::to_string(c.Count));
   }
 }
 
@@ -194,7 +196,7 @@ TEST(ShowCategoryScreen, MoreThanThirtyEightItemsTakeThreeColumns) {
     std::vector<std::string> items = NumberedItems(c.Count);
     items[0] = "Two-handed sword=15 gp^heavy";
     OnCategory s(Shop(items));
-    s.Drive(ShowCategoryScreen, "");
+    s.Drive(ShowSecondCategory, "");
     EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), c.Screen, kLooks)) << c.Count;
     ExpectLastItem(s, c.Count);
   }
@@ -202,7 +204,7 @@ TEST(ShowCategoryScreen, MoreThanThirtyEightItemsTakeThreeColumns) {
 
 TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
   OnCategory s(Shop({"Axe=5", "Bow=30", "", "Club=1"}));
-  EXPECT_EQ(s.Drive(ShowCategoryScreen, "3\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(s.Drive(ShowSecondCategory, "3\r").How, Stop::OutOfKeys);
   EXPECT_EQ(s.host.Bells, 1);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|    {f: 1 - }{a:Axe                     }{f:5}
@@ -214,7 +216,7 @@ TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
   ExpectLastItem(s, 2);
 
   OnCategory none(Shop({"", "Club=1"}));
-  EXPECT_EQ(none.Drive(ShowCategoryScreen, "1\r\r").How, Stop::Returned);
+  EXPECT_EQ(none.Drive(ShowSecondCategory, "1\r\r").How, Stop::Returned);
   EXPECT_EQ(none.host.Bells, 1);
   EXPECT_TRUE(ScreenMatches(GridOf(none.Screen()), R"(
  3|
@@ -243,7 +245,7 @@ TEST(ShowCategoryScreen, TheListEndsAtTheFirstEmptyLine) {
 TEST(ShowCategoryScreen, NamesInAFieldOfTwentyFourAndPricesWhole) {
   OnCategory s(
       Shop({std::string(25, 'n') + "=3", "=7", "Lamp oil=.5", std::string(10, 'w') + "=" + std::string(48, '9')}));
-  s.Drive(ShowCategoryScreen, "");
+  s.Drive(ShowSecondCategory, "");
   // A price that does not fit in the rest of its row starts the next one.
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|    {f: 1 - }{a:nnnnnnnnnnnnnnnnnnnnnnnn}{f:3}
@@ -259,7 +261,7 @@ TEST(ShowCategoryScreen, NamesInAFieldOfTwentyFourAndPricesWhole) {
 TEST(ShowCategoryScreen, ALongTitleRunsOverMoneyAndTheAmountCoversItsEnd) {
   OnCategory s(Shop(NumberedItems(1), std::string(45, 'T')));
   s.run.Funds = 5;
-  s.Drive(ShowCategoryScreen, "");
+  s.Drive(ShowSecondCategory, "");
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  1| {f:MENU:} {a:TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT5.000     }
 )",
@@ -268,7 +270,7 @@ TEST(ShowCategoryScreen, ALongTitleRunsOverMoneyAndTheAmountCoversItsEnd) {
 
 TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
   OnCategory leave(Shop(NumberedItems(3)));
-  EXPECT_EQ(leave.Drive(ShowCategoryScreen, "\r").How, Stop::Returned);
+  EXPECT_EQ(leave.Drive(ShowSecondCategory, "\r").How, Stop::Returned);
 
   OnCategory s(Shop(NumberedItems(3)));
   s.host.BeforeKey = [&] {
@@ -280,7 +282,7 @@ TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
       s.run.Console.MoveCursor(row, column);
     }
   };
-  EXPECT_EQ(s.Drive(ShowCategoryScreen, "2.6\r0\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(s.Drive(ShowSecondCategory, "2.6\r0\r").How, Stop::OutOfKeys);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
 23|                               {f:INPUT SELECTION:} ‸{f:   }
 24|#
@@ -289,13 +291,27 @@ TEST(ShowCategoryScreen, EnterGoesBackAndANumberBuysWithoutRedrawing) {
 
   // 2.6 names item 3, the one bought.
   OnCategory bought(Shop(NumberedItems(3)));
-  EXPECT_EQ(bought.Drive(ShowCategoryScreen, "2.6\r2\r").How, Stop::OutOfKeys);
+  EXPECT_EQ(bought.Drive(ShowSecondCategory, "2.6\r2\r").How, Stop::OutOfKeys);
   EXPECT_EQ(bought.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{2, "Item 3", 2}}));
   EXPECT_EQ(bought.run.Funds, 94);
   EXPECT_TRUE(ScreenMatches(GridOf(bought.Screen()), R"(
  1| {f:MENU:} {a:Weapons}                         {f:MONEY:} {a: 94.000     }
 )",
                             kLooks));
+}
+
+// "R" returns an item of the category on show, in a dialog opened inside the
+// dialog too: the same name bought in another category is another item.
+TEST(ShowCategoryScreen, ReturnTakesTheItemOfThisCategory) {
+  for (const char* keys : {"R\r2\r1\r", "R\rR\r2\r1\r\r"}) {
+    SCOPED_TRACE(keys);
+    OnCategory s(Shop({"Axe=5", "Rope=1"}));
+    s.run.PurchaseList.Records = {{2, "Rope", 1}, {2, "Rope", 2}};
+    EXPECT_EQ(s.Drive(ShowSecondCategory, keys).How, Stop::OutOfKeys);
+    EXPECT_EQ(s.run.PurchaseList.Records, (std::vector<PurchaseRecord>{{2, "Rope", 1}, {1, "Rope", 2}}));
+    EXPECT_EQ(s.run.Funds, 101);
+    EXPECT_EQ(s.host.Bells, 0);
+  }
 }
 
 // The screen hands "D" back; the screen flow lists the purchases and draws the category again.
@@ -310,7 +326,7 @@ TEST(BrowseCategory, DisplayShowsThePurchasesThenTheScreenAfresh) {
       s.run.Console.WriteText("#");
     }
   };
-  EXPECT_EQ(s.Drive(BrowseCategory, "d\rx").How, Stop::OutOfKeys);
+  EXPECT_EQ(s.Drive([](quorven::Run& r) { BrowseCategory(r, 2); }, "d\rx").How, Stop::OutOfKeys);
   EXPECT_TRUE(ScreenMatches(GridOf(s.Screen()), R"(
  3|    {f: 1 - }{a:Item 1                  }{f:1}
  4|    {f: 2 - }{a:Item 2                  }{f:2}

@@ -58,7 +58,8 @@ TEST(ItemNotes, PurchaseDialogShowsTheNoteWhileItAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     Dialog dialog(true);
-    ASSERT_EQ(dialog.shop.Drive([&](quorven::Run& r) { BuyItem(r, c.Item); }, "1\r").How, Stop::Returned);
+    ASSERT_EQ(dialog.shop.Drive([&](quorven::Run& r) { BuyItem(r, dialog.shop.page, c.Item); }, "1\r").How,
+              Stop::Returned);
     ASSERT_FALSE(dialog.seen.empty());
     EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), std::string("\n") + c.Row24 + "\n", kShopLooks));
     // Blank again once the dialog has ended.
@@ -69,7 +70,8 @@ TEST(ItemNotes, PurchaseDialogShowsTheNoteWhileItAsks) {
 TEST(ItemNotes, NoteStaysThroughARefusalAndGoesWhenNothingIsWanted) {
   Dialog dialog(true);
   dialog.shop.run.Funds = 5;
-  ASSERT_EQ(dialog.shop.Drive([](quorven::Run& r) { BuyItem(r, kChainMail); }, "1\r0\r").How, Stop::Returned);
+  ASSERT_EQ(dialog.shop.Drive([&](quorven::Run& r) { BuyItem(r, dialog.shop.page, kChainMail); }, "1\r0\r").How,
+            Stop::Returned);
   ASSERT_EQ(dialog.shop.host.AtPauses.size(), 1u);
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.host.AtPauses[0]), R"(
 23|                               {f:INSUFFICENT FUNDS!  }
@@ -82,7 +84,7 @@ TEST(ItemNotes, NoteStaysThroughARefusalAndGoesWhenNothingIsWanted) {
 TEST(ItemNotes, ReturnDialogShowsTheNoteOfTheItemNamed) {
   Dialog dialog(true);
   dialog.shop.run.PurchaseList.Records = {{2, "Chain mail", 1}};
-  ASSERT_EQ(dialog.shop.Drive([](quorven::Run& r) { ReturnItem(r, 4); }, "1\r1\r").How, Stop::Returned);
+  ASSERT_EQ(dialog.shop.Drive([&](quorven::Run& r) { ReturnItem(r, dialog.shop.page); }, "1\r1\r").How, Stop::Returned);
   // The first key is read at the item prompt, the third at the number prompt.
   ASSERT_GE(dialog.seen.size(), 3u);
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), "\n24|\n", kShopLooks));
@@ -102,9 +104,9 @@ TEST(ItemNotes, WithoutTheOptionRow24IsNeverWritten) {
     dialog.shop.run.PurchaseList.Records = {{2, "Chain mail", 1}};
     const std::vector<Console> before{dialog.shop.run.Console};
     if (returning)
-      dialog.shop.Drive([](quorven::Run& r) { ReturnItem(r, 4); }, "1\r1\r");
+      dialog.shop.Drive([&](quorven::Run& r) { ReturnItem(r, dialog.shop.page); }, "1\r1\r");
     else
-      dialog.shop.Drive([](quorven::Run& r) { BuyItem(r, kChainMail); }, "1\r");
+      dialog.shop.Drive([&](quorven::Run& r) { BuyItem(r, dialog.shop.page, kChainMail); }, "1\r");
     for (const Console& screen : dialog.seen)
       for (int column = 1; column <= kColumns; ++column)
         EXPECT_EQ(screen.At(24, column), before[0].At(24, column)) << "column " << column;

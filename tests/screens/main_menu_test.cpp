@@ -35,13 +35,19 @@ ShopSpec Shop(int categories) {
   return shop;
 }
 
+// Drives the menu afresh with the keys, keeping the choice it returns.
+testing::Outcome Choose(Session& s, std::string_view keys, MainMenuChoice& chosen) {
+  return s.Drive([&chosen](Run& r) { chosen = ShowMainMenu(r); }, keys);
+}
+
 // The menu's prompt takes the last entry's number and refuses the one after it
 // with the bell; drives the menu afresh.
 void ExpectLastEntry(Session& s, int count) {
   const int bells = s.host.Bells;
   const std::string keys = std::to_string(count + 1) + "\r" + std::to_string(count) + "\r";
-  EXPECT_EQ(s.Drive(ShowMainMenu, keys).How, Stop::Returned) << count;
-  EXPECT_EQ(s.run.CurrentCategory, count) << count;
+  MainMenuChoice chosen;
+  EXPECT_EQ(Choose(s, keys, chosen).How, Stop::Returned) << count;
+  EXPECT_EQ(chosen.Category, count) << count;
   EXPECT_EQ(s.host.Bells, bells + 1) << count;
 }
 
@@ -218,8 +224,9 @@ TEST(ShowMainMenu, MoreThanThirtyEightCategoriesTakeThreeColumns) {
     ExpectLastEntry(s, c.Count);
   }
   Session s(Shop(50));
-  EXPECT_EQ(s.Drive(ShowMainMenu, "50\r").How, Stop::Returned);
-  EXPECT_EQ(s.run.CurrentCategory, 50);
+  MainMenuChoice chosen;
+  EXPECT_EQ(Choose(s, "50\r", chosen).How, Stop::Returned);
+  EXPECT_EQ(chosen.Category, 50);
 }
 
 TEST(ShowMainMenu, AnEmptyTitleEndsTheList) {
@@ -259,14 +266,15 @@ TEST(ShowMainMenu, ALongTitleInTheSecondColumnStartsOnTheNextRow) {
 TEST(ShowMainMenu, ANumberChoosesTheCategory) {
   struct Case {
     const char* Keys;
-    float Category;
+    int Category;
     int Bells;
   };
   for (Case c : {Case{"3\r", 3, 0}, Case{"5\r", 5, 0}, Case{"6\r2\r", 2, 1}, Case{"0\r4.6\r", 5, 1},
                  Case{"X\rDd\rquit\r-1\rd \r1\r", 1, 5}}) {
     Session s(Shop(5));
-    EXPECT_EQ(s.Drive(ShowMainMenu, c.Keys).How, Stop::Returned) << c.Keys;
-    EXPECT_EQ(s.run.CurrentCategory, c.Category) << c.Keys;
+    MainMenuChoice chosen;
+    EXPECT_EQ(Choose(s, c.Keys, chosen).How, Stop::Returned) << c.Keys;
+    EXPECT_EQ(chosen.Category, c.Category) << c.Keys;
     EXPECT_EQ(s.host.Bells, c.Bells) << c.Keys;
   }
 }
@@ -277,8 +285,9 @@ TEST(ShowMainMenu, ReturnDoesNothingThere) {
     std::vector<Console> seen;
     s.host.BeforeKey = [&] { seen.push_back(s.run.Console); };
     // The answer after "R" is the menu's own: no return dialog asks for an item.
-    EXPECT_EQ(s.Drive(ShowMainMenu, std::string(answer) + "\r2\r").How, Stop::Returned) << answer;
-    EXPECT_EQ(s.run.CurrentCategory, 2) << answer;
+    MainMenuChoice chosen;
+    EXPECT_EQ(Choose(s, std::string(answer) + "\r2\r", chosen).How, Stop::Returned) << answer;
+    EXPECT_EQ(chosen.Category, 2) << answer;
     EXPECT_EQ(s.host.Bells, 0) << answer;
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_TRUE(ScreenMatches(GridOf(seen[2]), R"(

@@ -25,18 +25,21 @@ constexpr int kAccent = 13;
 const testing::Looks kLooks = {{'f', Look{.Fore = kFore}}, {'a', Look{.Fore = kAccent}}};
 
 // A prompt with the given limit, as the category screen asks it (the return
-// dialog behind "R") unless told otherwise, that keeps the answer it hands back.
+// dialog behind "R", for a page of that many items) unless told otherwise,
+// that keeps the answer it hands back.
 struct Prompt : Session {
-  explicit Prompt(int selection_limit, ReturnDialog return_dialog = ReturnItem)
-      : limit(selection_limit), dialog(return_dialog) {
+  explicit Prompt(int selection_limit, bool return_dialog = true) : limit(selection_limit) {
     run.Catalogue.ForeColor = kFore;
     run.Catalogue.AccentColor = kAccent;
+    page.Count = selection_limit;
+    if (return_dialog) dialog = [this] { ReturnItem(run, page); };
   }
   testing::Outcome Answer(std::string_view keys) {
     return Drive([this](Run& r) { answer = ReadSelection(r, limit, dialog); }, keys);
   }
 
   int limit;
+  CategoryPage page;
   ReturnDialog dialog;
   Selection answer{-1, false};  // none yet
 };
@@ -114,7 +117,7 @@ TEST(ReadSelection, ReturnOpensTheDialogOnlyWhereOneIsGiven) {
                               kLooks));
 
     // Without one, as on the main menu: the prompt only asks again.
-    Prompt without(5, nullptr);
+    Prompt without(5, false);
     EXPECT_EQ(without.Answer(std::string(answer) + "\r3\r").How, Stop::Returned);
     EXPECT_EQ(without.answer.SelectionValue, 3);
     EXPECT_EQ(without.host.Bells, 0);

@@ -37,8 +37,8 @@ enum Item { kRope = 1, kSilkRope, kLantern, kTorch, kGem };
 
 // The return dialog on the screen of Tools, opened by its prompt.
 testing::Outcome ReturnOnTools(WatchedRun& shop, std::string_view keys) {
-  const int shown = shop.ShowCategory(1);
-  return shop.Drive([shown](quorven::Run& run) { ReturnItem(run, shown); }, keys);
+  const CategoryPage& page = shop.ShowCategory(1);
+  return shop.Drive([&page](quorven::Run& run) { ReturnItem(run, page); }, keys);
 }
 
 class ReturnItemTest : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST_F(ReturnItemTest, WholeQuantityRemovesTheRecordAndTheListClosesUp) {
                             kShopLooks));
 
   // Bought again, the item gets a new record at the end of the list.
-  shop_.Drive([](quorven::Run& r) { BuyItem(r, kRope); }, "4\r");
+  shop_.Drive([this](quorven::Run& r) { BuyItem(r, shop_.page, kRope); }, "4\r");
   EXPECT_EQ(records().back(), (PurchaseRecord{4, "Rope", 1}));
   EXPECT_EQ(records().size(), 4u);
 }

@@ -1,13 +1,13 @@
-// The watched run: the category screen's item tables filled by the screen's own split.
+// The watched run: the category screen's page made by the screen's own split.
 #include "support/watching_host.h"
 
 #include "screens/category_screen.h"
 
 namespace quorven::testing {
 
-int WatchedRun::ShowCategory(int category) {
-  run.CurrentCategory = static_cast<float>(category);
-  return SplitCategoryItems(run, category);
+const CategoryPage& WatchedRun::ShowCategory(int category) {
+  page = SplitCategoryItems(run.Catalogue, category);
+  return page;
 }
 
 }  // namespace quorven::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/run_state.h"
+#include "screens/category_page.h"
 #include "support/fake_host.h"
 #include "support/session.h"
 
@@ -43,10 +44,11 @@ class WatchedRun : public BasicSession<WatchingHost> {
  public:
   explicit WatchedRun(const ShopSpec& shop = {}) : BasicSession(shop) { host.Screen = &run.Console; }
 
-  // As the category screen leaves things: CurrentCategory and the split item
-  // tables for that category. Returns the number of items shown, the limit of
-  // the screen's prompt.
-  int ShowCategory(int category);
+  // As the category screen leaves things: the category's page, split by the
+  // screen's own split, for the dialogs to take. Returns it.
+  const CategoryPage& ShowCategory(int category);
+
+  CategoryPage page;  // the page last shown
 };
 
 }  // namespace quorven::testing
