@@ -2,7 +2,6 @@
 // UTF-8 run from elsewhere, the hint after a missing QUORVEN.CFG, a start-up
 // failure told on standard error with its place, a folder that is not there,
 // and --check naming the files from the folder named.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 
+#include "e2e/support/shell_command.h"
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
 #include "support/screen_grid.h"
@@ -27,18 +26,6 @@ using terminal::SessionOptions;
 using terminal::TerminalSession;
 using testing::Look;
 using testing::Looks;
-
-// The command's standard output and its exit status (-1 when it did not exit).
-std::pair<std::string, int> Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  int status = pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 std::string FileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
