@@ -39,10 +39,11 @@ std::string StandardErrorOf(TerminalSession& session, const TempFolder& place) {
   return FileText(place.Path() / "stderr.txt");
 }
 
-SessionOptions WithStandardErrorToAFile(const TempFolder& place, const std::string& arguments) {
+SessionOptions WithStandardErrorToAFile(const TempFolder& place, const std::string& arguments,
+                                        const std::string& program = terminal::RealProgram()) {
   return SessionOptions()
       .In(place.Path())
-      .Run({"/bin/sh", "-c", "exec \"$0\" " + arguments + " 2>stderr.txt", terminal::RealProgram()});
+      .Run({"/bin/sh", "-c", "exec \"$0\" " + arguments + " 2>stderr.txt", program});
 }
 
 // A shop written today: UTF-8 with a byte order mark on QUORVEN.CFG, LF line
@@ -202,8 +203,13 @@ TEST(ShopFolder, AQuorvenCfgThatCannotBeReadIsToldAsSuch) {
     c.Make(place);
     SessionOptions options = WithStandardErrorToAFile(place, "shop");
     if (c.ByPermission && geteuid() == 0) {
-      // As a user the file's permissions hold for, who may write stderr.txt there.
+      // As a user the file's permissions hold for, who may write stderr.txt
+      // there. That user may not reach the build, whose parent folders may be
+      // closed to all but root: a copy of the program runs from the shop's place.
       std::filesystem::permissions(place.Path(), std::filesystem::perms::all);
+      const std::filesystem::path program = place.Path() / "quorven";
+      std::filesystem::copy_file(terminal::RealProgram(), program);
+      options = WithStandardErrorToAFile(place, "shop", program.string());
       options.Command.insert(options.Command.begin(),
                              {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
