@@ -157,6 +157,8 @@ TEST_F(PrintingThroughCups, ARefusalShowsThePrintSystemsReason) {
 
 // The scheduler freezes before the hand-over: the printer message comes by the
 // deadline, naming it; once the scheduler runs again, a key prints one copy.
+// The program's own 10 seconds, waited out in full: ctest labels it slow
+// (tests/slow_tests.cmake).
 TEST_F(PrintingThroughCups, AFrozenSchedulerMeetsTheDeadlineThenPrintsOnce) {
   TempFolder shop;
   WritePrintingShop(shop);
