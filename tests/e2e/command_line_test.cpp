@@ -1,11 +1,6 @@
 // The real program's command line: --help and --version on standard output,
 // --check listing a shop's problems, and a bad argument refused, none of them
 // touching the terminal; and the shop refused without one.
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +9,7 @@
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
+#include "support/terminal/terminal_session.h"
 
 namespace quorven::e2e {
 namespace {
@@ -32,8 +28,15 @@ std::string Slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The text as one word to the shell.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 // Which of standard input and output are a terminal (a pseudo-terminal that
-// nobody reads until the end); the other streams are /dev/null and files.
+// nobody types on); the other streams are /dev/null and files.
 enum class Terminal { None, InputOnly, OutputOnly };
 
 // Runs the program in the folder, TERM unset so that starting curses would
@@ -42,38 +45,18 @@ Outcome RunProgram(const std::vector<std::string>& arguments, const std::filesys
                    Terminal terminal = Terminal::None) {
   TempFolder outputs;
   const std::filesystem::path out = outputs.Path() / "out", err = outputs.Path() / "err";
-  int master = -1, slave = -1;
-  if (terminal != Terminal::None && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    int in = terminal == Terminal::InputOnly ? slave : open("/dev/null", O_RDONLY);
-    int o = terminal == Terminal::OutputOnly ? slave : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || o < 0 || e < 0) _exit(126);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    unsetenv("TERM");
-    std::vector<char*> argv{const_cast<char*>(QUORVEN_BINARY)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(QUORVEN_BINARY, argv.data());
-    _exit(127);
-  }
+  std::string streams = " 2>" + ShellWord(err.string());
+  if (terminal != Terminal::InputOnly) streams += " </dev/null";
+  if (terminal != Terminal::OutputOnly) streams += " >" + ShellWord(out.string());
+  std::vector<std::string> command{"/bin/sh", "-c", "unset TERM; exec \"$0\" \"$@\"" + streams,
+                                   terminal::RealProgram()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  terminal::TerminalSession session(terminal::SessionOptions().In(folder).Run(command));
   Outcome outcome;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.Status = WEXITSTATUS(status);
+  if (session.WaitForExit() && session.ExitStatus() && !session.KilledBy()) outcome.Status = *session.ExitStatus();
   outcome.Out = Slurp(out);
   outcome.Err = Slurp(err);
-  if (master >= 0) {
-    close(slave);
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(master, buffer, sizeof buffer)) > 0) outcome.Drawn.append(buffer, static_cast<size_t>(got));
-    close(master);
-  }
+  outcome.Drawn = session.Output();
   return outcome;
 }
 

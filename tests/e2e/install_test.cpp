@@ -1,33 +1,19 @@
 // The install step: the program, its manual page and its licence under the
 // prefix given, and the installed program answering.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "e2e/support/shell_command.h"
 #include "e2e/support/shop_fixture.h"
 
 namespace quorven::e2e {
 namespace {
-
-// The command's standard output and its exit status (-1 when it did not exit).
-std::pair<std::string, int> Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  int status = pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -2,37 +2,23 @@
 // holds in Debian's places for a game, its changelog, copyright and compressed
 // manual page, the program extracted from it answering on its own sample shop,
 // and lintian's verdict on it.
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 
+#include "e2e/support/shell_command.h"
 #include "e2e/support/shop_fixture.h"
 
 namespace quorven::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The command's standard output (and error) and its exit status (-1 when it did not exit).
-std::pair<std::string, int> Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  int status = pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -70,13 +56,14 @@ class Package : public ::testing::Test {
   static void SetUpTestSuite() {
     work_ = std::make_unique<TempFolder>();
     const fs::path build = fs::path(QUORVEN_BINARY).parent_path();
-    auto [log, built] = Capture("cpack -G DEB --config " + Quoted(build / "CPackConfig.cmake") + " -B " +
-                                Quoted(work_->Path() / "out"));
+    auto [log, built] =
+        Capture("cpack -G DEB --config " + Quoted(build / "CPackConfig.cmake") + " -B " + Quoted(work_->Path() / "out"),
+                Streams::OutputAndError);
     build_log_ = log;
     if (built != 0) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(work_->Path() / "out"))
       if (entry.path().extension() == ".deb") deb_ = entry.path();
-    if (!deb_.empty()) Capture("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root()));
+    if (!deb_.empty()) Capture("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root()), Streams::OutputAndError);
   }
   static void TearDownTestSuite() { work_.reset(); }
 
@@ -84,7 +71,7 @@ class Package : public ::testing::Test {
 
   static fs::path Root() { return work_->Path() / "root"; }
   static std::string Field(const std::string& name) {
-    auto [value, status] = Capture("dpkg-deb -f " + Quoted(deb_) + " " + name);
+    auto [value, status] = Capture("dpkg-deb -f " + Quoted(deb_) + " " + name, Streams::OutputAndError);
     return status == 0 ? value : "";
   }
 
@@ -134,11 +121,11 @@ TEST_F(Package, HoldsTheGameItsPagesAndTheSampleShopAndRunsFromThere) {
   EXPECT_FALSE(fs::exists(Root() / "usr/bin"));
 
   const fs::path program = Root() / "usr/games/quorven";
-  auto [version, version_status] = Capture(Quoted(program) + " --version");
+  auto [version, version_status] = Capture(Quoted(program) + " --version", Streams::OutputAndError);
   EXPECT_EQ(version_status, 0);
   EXPECT_EQ(version.rfind("quorven 1.01\n", 0), 0u) << version;
-  auto [check, check_status] =
-      Capture(Quoted(program) + " --check " + Quoted(Root() / "usr/share/doc/quorven/examples/shop"));
+  auto [check, check_status] = Capture(
+      Quoted(program) + " --check " + Quoted(Root() / "usr/share/doc/quorven/examples/shop"), Streams::OutputAndError);
   EXPECT_EQ(check_status, 0);
   EXPECT_EQ(check, "quorven: no problems found\n");
 }
@@ -152,12 +139,14 @@ TEST_F(Package, ChangelogAndManualPageCompressedAsDebianAsks) {
     EXPECT_TRUE(header.Best) << name;
   }
   // The changelog's latest entry is the package's version.
-  auto [changelog, read] = Capture("gzip -dc " + Quoted(Root() / "usr/share/doc/quorven/changelog.Debian.gz"));
+  auto [changelog, read] =
+      Capture("gzip -dc " + Quoted(Root() / "usr/share/doc/quorven/changelog.Debian.gz"), Streams::OutputAndError);
   ASSERT_EQ(read, 0) << changelog;
   std::string version = Field("Version");
   version.pop_back();
   EXPECT_EQ(changelog.substr(0, changelog.find('\n')), "quorven (" + version + ") unstable; urgency=medium");
-  auto [manual, unpacked] = Capture("gzip -dc " + Quoted(Root() / "usr/share/man/man6/quorven.6.gz"));
+  auto [manual, unpacked] =
+      Capture("gzip -dc " + Quoted(Root() / "usr/share/man/man6/quorven.6.gz"), Streams::OutputAndError);
   ASSERT_EQ(unpacked, 0) << manual;
   EXPECT_EQ(manual.rfind(".TH QUORVEN 6 ", 0), 0u) << manual.substr(0, 80);
 }
@@ -183,12 +172,12 @@ TEST_F(Package, CopyrightFileCarriesTheLicence) {
 }
 
 TEST_F(Package, LintianFindsNothing) {
-  if (Capture("command -v lintian").second != 0) GTEST_SKIP() << "lintian is not installed";
+  if (Capture("command -v lintian", Streams::OutputAndError).second != 0) GTEST_SKIP() << "lintian is not installed";
   // Informational tags count too where the build is fortified, as the
   // package's is: the hardening ones (bind now, fortify) are among them. The
   // sanitizers' build has no fortify.
   const bool fortified = QUORVEN_FORTIFIED;
-  auto [report, status] = Capture("lintian --display-info --allow-root " + Quoted(deb_));
+  auto [report, status] = Capture("lintian --display-info --allow-root " + Quoted(deb_), Streams::OutputAndError);
   std::istringstream lines(report);
   std::string line, tags;
   while (std::getline(lines, line))

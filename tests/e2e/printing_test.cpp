@@ -6,8 +6,6 @@
 // window of the hand-over, the print library not linked, and the report
 // appended to a file instead.
 #include <signal.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -18,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/support/shell_command.h"
 #include "e2e/support/shop_fixture.h"
 #include "printing/support/cups_relay.h"
 #include "printing/support/cups_scheduler.h"
@@ -158,6 +157,8 @@ TEST_F(PrintingThroughCups, ARefusalShowsThePrintSystemsReason) {
 
 // The scheduler freezes before the hand-over: the printer message comes by the
 // deadline, naming it; once the scheduler runs again, a key prints one copy.
+// The program's own 10 seconds, waited out in full: ctest labels it slow
+// (tests/slow_tests.cmake).
 TEST_F(PrintingThroughCups, AFrozenSchedulerMeetsTheDeadlineThenPrintsOnce) {
   TempFolder shop;
   WritePrintingShop(shop);
@@ -256,14 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The print library is loaded when a report is printed: the program does not link it.
 TEST(PrintLibrary, IsNotLinked) {
-  FILE* pipe = popen(("ldd " + std::string(QUORVEN_BINARY) + " 2>&1").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string libraries;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) libraries.append(buffer, got);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << libraries;
+  auto [libraries, status] = Capture("ldd '" + std::string(QUORVEN_BINARY) + "'", Streams::OutputAndError);
+  ASSERT_EQ(status, 0) << libraries;
   EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
   EXPECT_EQ(libraries.find("libcups"), std::string::npos) << libraries;
 }

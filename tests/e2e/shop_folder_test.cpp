@@ -2,7 +2,6 @@
 // UTF-8 run from elsewhere, the hint after a missing QUORVEN.CFG, a start-up
 // failure told on standard error with its place, a folder that is not there,
 // and --check naming the files from the folder named.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 
+#include "e2e/support/shell_command.h"
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
 #include "support/screen_grid.h"
@@ -28,18 +27,6 @@ using terminal::TerminalSession;
 using testing::Look;
 using testing::Looks;
 
-// The command's standard output and its exit status (-1 when it did not exit).
-std::pair<std::string, int> Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  int status = pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 std::string FileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -52,10 +39,11 @@ std::string StandardErrorOf(TerminalSession& session, const TempFolder& place) {
   return FileText(place.Path() / "stderr.txt");
 }
 
-SessionOptions WithStandardErrorToAFile(const TempFolder& place, const std::string& arguments) {
+SessionOptions WithStandardErrorToAFile(const TempFolder& place, const std::string& arguments,
+                                        const std::string& program = terminal::RealProgram()) {
   return SessionOptions()
       .In(place.Path())
-      .Run({"/bin/sh", "-c", "exec \"$0\" " + arguments + " 2>stderr.txt", terminal::RealProgram()});
+      .Run({"/bin/sh", "-c", "exec \"$0\" " + arguments + " 2>stderr.txt", program});
 }
 
 // A shop written today: UTF-8 with a byte order mark on QUORVEN.CFG, LF line
@@ -215,8 +203,13 @@ TEST(ShopFolder, AQuorvenCfgThatCannotBeReadIsToldAsSuch) {
     c.Make(place);
     SessionOptions options = WithStandardErrorToAFile(place, "shop");
     if (c.ByPermission && geteuid() == 0) {
-      // As a user the file's permissions hold for, who may write stderr.txt there.
+      // As a user the file's permissions hold for, who may write stderr.txt
+      // there. That user may not reach the build, whose parent folders may be
+      // closed to all but root: a copy of the program runs from the shop's place.
       std::filesystem::permissions(place.Path(), std::filesystem::perms::all);
+      const std::filesystem::path program = place.Path() / "quorven";
+      std::filesystem::copy_file(terminal::RealProgram(), program);
+      options = WithStandardErrorToAFile(place, "shop", program.string());
       options.Command.insert(options.Command.begin(),
                              {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }

@@ -3,9 +3,7 @@
 // private CUPS scheduler, with the printer message when the queue refuses jobs.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/support/shop_fixture.h"
@@ -20,6 +18,7 @@ namespace {
 
 using terminal::SessionOptions;
 using terminal::TerminalSession;
+using testing::CupsScheduler;
 using testing::Look;
 using testing::Looks;
 
@@ -209,10 +208,10 @@ TEST_F(PrintingOnTerminal, RefusedJobAsksToCheckThePrinterThenPrintsOnce) {
   std::vector<std::string> jobs = Cups().WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << Cups().Log();
   EXPECT_EQ(jobs[0], kRopeReport);
-  // Nothing else follows: the job was handed over once.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(Cups().Jobs().size(), 1u);
+  // Nothing else follows once the program has ended: the job was handed over once.
   Quit(session);
+  EXPECT_EQ(Cups().SettledStates(), std::vector<int>{CupsScheduler::kCompleted});
+  EXPECT_EQ(Cups().Jobs().size(), 1u);
 }
 
 TEST_F(PrintingOnTerminal, EscAtThePrinterMessageKeepsThePurchases) {
@@ -224,11 +223,12 @@ TEST_F(PrintingOnTerminal, EscAtThePrinterMessageKeepsThePurchases) {
   ASSERT_TRUE(session.WaitForText(1, 1, "Please Check Printer"));
   session.PressEscape();
   ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
-  ExpectRopeListed(session);
   Cups().AcceptJobs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(Cups().Jobs().empty());
+  ExpectRopeListed(session);
+  // Nor did the report go later, up to the program's end.
   Quit(session);
+  EXPECT_TRUE(Cups().SettledStates().empty());
+  EXPECT_TRUE(Cups().Jobs().empty());
 }
 
 }  // namespace

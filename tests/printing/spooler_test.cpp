@@ -244,9 +244,12 @@ TEST_F(SpoolerTest, AQueueThatHoldsNewJobsIsToldAndKeepsNoHeldJob) {
   EXPECT_TRUE(Cups().Jobs().empty());
 }
 
-// A slow print system, as long as the whole hand-over fits the 10 seconds:
-// the library's reads wait as long as the deadline, so the report prints
-// once, with no message.
+// A slow print system, as long as the whole hand-over fits the deadline: the
+// library's reads wait as long as the deadline, so the report prints once,
+// with no message. The deadline is shorter than the program's 10 seconds, the
+// delays scaled with it: six answers each 15 % of it late, or one half of it.
+constexpr std::chrono::milliseconds kSlowDeadline = 4s;
+
 struct SlowAnswers {
   const char* What;
   CupsRelay::Rule Rule;
@@ -259,18 +262,21 @@ class SlowSchedulerTest : public SpoolerTest, public ::testing::WithParamInterfa
 TEST_P(SlowSchedulerTest, PrintsOnceWithinTheDeadline) {
   CupsRelay relay(Cups().ServerSocket());
   relay.Add(GetParam().Rule);
-  Spooler spooler(Settings(kPrintDeadline));
+  Spooler spooler(Settings(kSlowDeadline));
   EXPECT_EQ(spooler.Submit(LinesOf(kReport)), PrintResult::Accepted()) << relay.OperationsText();
   EXPECT_TRUE(Printed({kReport}, {kCompleted}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SlowSchedulerTest,
-    ::testing::Values(
-        SlowAnswers{"EveryBody300msAfterItsHeader", {ipp::kAny, Act::SplitAnswer, 300ms, CupsRelay::kEvery}},
-        SlowAnswers{"EveryBody1500msAfterItsHeader", {ipp::kAny, Act::SplitAnswer, 1500ms, CupsRelay::kEvery}},
-        SlowAnswers{"EveryAnswer1500msLate", {ipp::kAny, Act::DelayAnswer, 1500ms, CupsRelay::kEvery}},
-        SlowAnswers{"TheDocumentsAnswer5sLate", {ipp::kSendDocument, Act::DelayAnswer, 5000ms}}),
+    ::testing::Values(SlowAnswers{"EveryBody3PercentAfterItsHeader",
+                                  {ipp::kAny, Act::SplitAnswer, kSlowDeadline * 3 / 100, CupsRelay::kEvery}},
+                      SlowAnswers{"EveryBody15PercentAfterItsHeader",
+                                  {ipp::kAny, Act::SplitAnswer, kSlowDeadline * 15 / 100, CupsRelay::kEvery}},
+                      SlowAnswers{"EveryAnswer15PercentLate",
+                                  {ipp::kAny, Act::DelayAnswer, kSlowDeadline * 15 / 100, CupsRelay::kEvery}},
+                      SlowAnswers{"TheDocumentsAnswerHalfTheDeadlineLate",
+                                  {ipp::kSendDocument, Act::DelayAnswer, kSlowDeadline / 2}}),
     [](const ::testing::TestParamInfo<SlowAnswers>& param) { return param.param.What; });
 
 // Slower in all than the deadline: the message when it has passed, and the
