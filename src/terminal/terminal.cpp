@@ -4,23 +4,21 @@
 #include "terminal/terminal.h"
 
 #include <curses.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_type.h"
+#include "terminal/terminal_wait.h"
 
 namespace quorven {
 namespace {
@@ -43,10 +41,7 @@ void FlowControlOff() {
 }
 
 // True when the terminal has hung up; its input is not read.
-bool TerminalGone() {
-  pollfd input{STDIN_FILENO, 0, 0};
-  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
+bool TerminalGone() { return WaitOnTerminal({STDIN_FILENO, false, -1, Clock::now()}).Gone; }
 
 // Curses's screen made the window's size, when the terminal tells it.
 void ResizeToWindow() {
@@ -54,13 +49,6 @@ void ResizeToWindow() {
   const bool known = (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) &&
                      size.ws_row > 0 && size.ws_col > 0;
   if (known) resizeterm(size.ws_row, size.ws_col);
-}
-
-// Milliseconds for poll: until the time, at least 0; -1 (no limit) without one.
-int PollTimeout(std::optional<Clock::time_point> until) {
-  if (!until) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
-  return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
 }
 
 // How long a message pause lasts: 100 : 500 : 1000 as 0.3 s : 1.5 s : 3 s, so
@@ -155,24 +143,25 @@ void Terminal::Resume() {
   screen_->Resized();
 }
 
+bool Terminal::Wait(bool for_bytes, std::optional<Clock::time_point> until) {
+  const WaitEnd end = WaitOnTerminal({STDIN_FILENO, for_bytes, signals_->WakeDescriptor(), until});
+  if (end.Woken) signals_->Drain();
+  // Bytes still to read come first: their end is read as the terminal's going.
+  if (end.Gone && !end.Bytes) throw TerminalSignal{SIGHUP};
+  return end.Bytes;
+}
+
 void Terminal::ReadInput(std::optional<Clock::time_point> until) {
-  const int wake = signals_->WakeDescriptor();
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
-  const int ready = poll(watched, wake >= 0 ? 2 : 1, PollTimeout(until));
-  if (ready <= 0) return;  // the time is up, or a signal came
-  if (watched[1].revents & POLLIN) signals_->Drain();
-  if (watched[0].revents & POLLIN) {
-    char bytes[4096];
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (count > 0) {
-      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), Clock::now());
-      key_wait_notice_.CountRead(static_cast<size_t>(count));
-      return;
-    }
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    throw TerminalSignal{SIGHUP};  // the end of the input, or an error: the terminal has gone
+  if (!Wait(true, until)) return;  // the time is up, or a signal came
+  char bytes[4096];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0) {
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)), Clock::now());
+    key_wait_notice_.CountRead(static_cast<size_t>(count));
+    return;
   }
-  if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  throw TerminalSignal{SIGHUP};  // the end of the input, or an error: the terminal has gone
 }
 
 int Terminal::TakeKey() {
@@ -209,11 +198,7 @@ void Terminal::Pause(PauseLength length) {
   for (;;) {
     ActOnSignals();
     if (Clock::now() >= deadline) return;
-    const int wake = signals_->WakeDescriptor();
-    pollfd watched[2] = {{STDIN_FILENO, 0, 0}, {wake, POLLIN, 0}};
-    if (poll(watched, wake >= 0 ? 2 : 1, PollTimeout(deadline)) <= 0) continue;
-    if (watched[1].revents & POLLIN) signals_->Drain();
-    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalSignal{SIGHUP};
+    Wait(false, deadline);
   }
 }
 

@@ -68,6 +68,11 @@ class Terminal {
   // one, for as long as it takes), and hands the bytes to the decoder; throws
   // TerminalSignal when the terminal has gone.
   void ReadInput(std::optional<Clock::time_point> until);
+  // The one wait of keys and pauses alike: sleeps until the terminal's bytes
+  // (when for_bytes), a signal, its hang-up or the time, and drains the wake
+  // descriptor. True when bytes wait to be read; throws TerminalSignal when
+  // the terminal has gone with none left.
+  bool Wait(bool for_bytes, std::optional<Clock::time_point> until);
 
   std::optional<SignalWatch> signals_;  // from before curses takes the terminal until it has given it back
   ::screen* curses_ = nullptr;
