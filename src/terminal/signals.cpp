@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "terminal/terminal_output.h"
+
 namespace quorven {
 namespace {
 
@@ -55,11 +57,11 @@ static_assert(std::atomic<EndingSignalHook>::is_always_lock_free, "the signal ha
 // The write end of the watch's wake pipe, or -1.
 volatile sig_atomic_t g_wake_fd = -1;
 
-// What a crash needs to give the terminal back, set before its handlers are
-// installed and only read by them: the codes to send and the modes the
-// terminal had before curses took it.
-char g_release_codes[512];
-volatile sig_atomic_t g_release_length = 0;
+// What a crash needs to give the terminal back, only read by its handlers: the
+// output's bytes, while g_release_set, and the modes the terminal had before
+// curses took it, set before the handlers are installed.
+ReleaseBytes g_release;
+volatile sig_atomic_t g_release_set = 0;
 termios g_shell_modes{};
 bool g_shell_modes_known = false;
 struct sigaction g_before_crash[NSIG];
@@ -97,17 +99,12 @@ extern "C" void CatchResume(int) {
   WakeUp();
 }
 
-// Only calls that are safe in a signal handler: write, tcsetattr, sigaction, raise.
+// Only calls that are safe in a signal handler: the output's write, tcsetattr,
+// sigaction, raise.
 extern "C" void GiveBackAndCrash(int signal_number) {
-  const size_t length = static_cast<size_t>(g_release_length);
-  for (size_t sent = 0; sent < length;) {
-    const ssize_t count = write(STDOUT_FILENO, g_release_codes + sent, length - sent);
-    if (count > 0)
-      sent += static_cast<size_t>(count);
-    else if (count < 0 && errno == EINTR)
-      continue;
-    else
-      break;
+  if (g_release_set) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_release.Send();
   }
   if (g_shell_modes_known) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
   // Blocked until the handler returns, then acted on as before we came.
@@ -186,16 +183,17 @@ SignalWatch::~SignalWatch() {
   for (const auto& [signal_number, before] : saved_actions_) sigaction(signal_number, &before, nullptr);
   if (crash_stack_set_) sigaltstack(&saved_stack_, nullptr);
   g_wake_fd = -1;
-  g_release_length = 0;
+  g_release_set = 0;
   for (int fd : wake_pipe_)
     if (fd >= 0) close(fd);
 }
 
-void SignalWatch::SetReleaseCodes(const std::string& codes) {
-  const size_t length = std::min(codes.size(), sizeof g_release_codes);
-  g_release_length = 0;  // a crash meanwhile sends none rather than half of them
-  std::copy_n(codes.data(), length, g_release_codes);
-  g_release_length = static_cast<sig_atomic_t>(length);
+void SignalWatch::SetRelease(const ReleaseBytes& release) {
+  g_release_set = 0;  // a crash meanwhile sends none rather than half of them
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_release = release;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_release_set = 1;
 }
 
 void SignalWatch::Drain() {

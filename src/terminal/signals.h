@@ -8,11 +8,12 @@
 #include <termios.h>
 
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace quorven {
+
+class ReleaseBytes;  // terminal_output.h
 
 // Thrown out of a wait or a print hand-over when a signal that ends the
 // process arrived (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and every other
@@ -47,8 +48,8 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
-  // The codes a crash sends to the terminal to give it back (see ReleaseCodes).
-  void SetReleaseCodes(const std::string& codes);
+  // The bytes a crash sends to give the terminal back, kept for the handler.
+  void SetRelease(const ReleaseBytes& release);
 
   // Readable from the moment one of the signals above comes until Drain, so
   // that a wait that polls it ends at once; -1 when the pipe could not be made.

@@ -1,6 +1,6 @@
-// The terminal: curses holding it while the console model is drawn on it,
-// keys read from its bytes, pauses on the clock, and the signals that end,
-// stop or resize the run.
+// The terminal: the console model drawn on it through its output, keys read
+// from its bytes, pauses on the clock, and the signals that end, stop or
+// resize the run.
 #pragma once
 
 #include <chrono>
@@ -11,9 +11,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/key_wait_notice.h"
 #include "terminal/signals.h"
-#include "terminal/terminal_screen.h"
-
-struct screen;  // curses's SCREEN
+#include "terminal/terminal_output.h"
 
 namespace quorven {
 
@@ -32,7 +30,7 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // The console drawn from now on; it must outlive the host's use of it.
-  void Show(const Console& console) { screen_->Show(console); }
+  void Show(const Console& console) { output_->Show(console); }
 
   // Gives the terminal back. With leave_last_screen, the console is drawn once
   // more on the normal screen with the cursor where it stands, so the shell
@@ -51,13 +49,10 @@ class Terminal {
   using Clock = std::chrono::steady_clock;
 
   void Draw();
-  // Asks the terminal its size and draws everything afresh for it.
-  void TakeWindowSize();
   // Acts on what the signals noted: throws TerminalSignal for one that ends
   // the run; gives the terminal back and stops for Ctrl-Z; after a stop sets
   // the terminal up again at its size now; draws a change of size.
   void ActOnSignals();
-  void Resume();
 
   // The next key from the terminal, waiting for it as long as it takes. While
   // it waits, a change of window size redraws the console or the small-window
@@ -68,11 +63,14 @@ class Terminal {
   // one, for as long as it takes), and hands the bytes to the decoder; throws
   // TerminalSignal when the terminal has gone.
   void ReadInput(std::optional<Clock::time_point> until);
+  // The one wait of keys and pauses alike: sleeps until the terminal's bytes
+  // (when for_bytes), a signal, its hang-up or the time, and drains the wake
+  // descriptor. True when bytes wait to be read; throws TerminalSignal when
+  // the terminal has gone with none left.
+  bool Wait(bool for_bytes, std::optional<Clock::time_point> until);
 
-  std::optional<SignalWatch> signals_;  // from before curses takes the terminal until it has given it back
-  ::screen* curses_ = nullptr;
-  std::optional<TerminalScreen> screen_;  // while curses holds the terminal
-  bool open_ = false;
+  std::optional<SignalWatch> signals_;    // from before curses takes the terminal until it has given it back
+  std::optional<TerminalOutput> output_;  // while the terminal is held
   KeyDecoder decoder_;
   KeyWaitNotice key_wait_notice_ = KeyWaitNotice::FromEnvironment();  // told before each sleep for a key
 };

@@ -1,16 +1,25 @@
-// The cells of the console changed since the last update copied into curses's
-// screen, which sends the terminal only what changed, and the small-window
-// notice word by word.
-#include "terminal/terminal_screen.h"
+// Everything sent to the terminal: curses's screen, into which the console's
+// cells changed since the last update are copied (curses sends only what
+// changed), the small-window notice word by word, the bell, the last screen
+// and the release codes. Only this file writes through curses, so that another
+// painter would change it alone.
+#include "terminal/terminal_output.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_codes.h"
+#include "terminal/terminal_type.h"
 
 namespace quorven {
 namespace {
@@ -20,6 +29,27 @@ ColorMode ChooseColorMode() {
   if (COLORS >= 16 && COLOR_PAIRS >= PairCount(ColorMode::Colors16)) return ColorMode::Colors16;
   if (COLORS >= 8 && COLOR_PAIRS >= PairCount(ColorMode::Colors8)) return ColorMode::Colors8;
   return ColorMode::Monochrome;
+}
+
+// Ctrl-S and Ctrl-Q come through as keys instead of stopping and starting the
+// output: a DOS program never had flow control, and output stopped by habit
+// would hold the program in its next write, out of reach of signals. On the
+// terminal curses was given, whose modes it keeps as the program's own, to set
+// again when it comes back from endwin; endwin gives the shell's back.
+void FlowControlOff() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
+  def_prog_mode();
+}
+
+// Curses's screen made the window's size, when the terminal tells it.
+void ResizeToWindow() {
+  winsize size{};
+  const bool known = (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) &&
+                     size.ws_row > 0 && size.ws_col > 0;
+  if (known) resizeterm(size.ws_row, size.ws_col);
 }
 
 void InitPairs(ColorMode mode) {
@@ -42,11 +72,81 @@ std::string SmallWindowNotice(int lines, int columns) {
          std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
 }
 
-TerminalScreen::TerminalScreen(bool utf8) : mode_(ChooseColorMode()), utf8_(utf8) {
+ReleaseBytes::ReleaseBytes(std::string_view codes) : length_(std::min(codes.size(), kCapacity)) {
+  std::copy_n(codes.data(), length_, bytes_.data());
+}
+
+// Only write, which is safe in a signal handler.
+void ReleaseBytes::Send() const noexcept {
+  for (size_t sent = 0; sent < length_;) {
+    const ssize_t count = write(STDOUT_FILENO, bytes_.data() + sent, length_ - sent);
+    if (count > 0)
+      sent += static_cast<size_t>(count);
+    else if (count < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+}
+
+TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
+  // The window's own size, whatever LINES and COLUMNS say: they would pin it.
+  use_env(FALSE);
+  use_tioctl(TRUE);
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
+  set_term(curses_);
+  release_ = ReleaseBytes(ReleaseCodes());
+  mode_ = ChooseColorMode();
   InitPairs(mode_);
   scrollok(stdscr, FALSE);
   bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(0));
   erase();
+  cbreak();  // Ctrl-C and Ctrl-Z stay signals
+  noecho();
+  nonl();
+  FlowControlOff();
+  // The terminal in keypad mode sends the key strings its description lists.
+  keypad(stdscr, TRUE);
+  typeahead(-1);  // curses reads no input, so an update never stops for it
+  curs_set(1);
+}
+
+TerminalOutput::~TerminalOutput() { Close(false); }
+
+void TerminalOutput::Close(bool leave_last_screen) {
+  if (curses_ == nullptr) return;
+  const int lines = LINES;
+  const int columns = COLS;
+  if (!isendwin()) endwin();
+  if (leave_last_screen) {
+    const std::string text = LastScreen(lines, columns);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  delscreen(curses_);
+  curses_ = nullptr;
+}
+
+int TerminalOutput::Lines() const { return LINES; }
+int TerminalOutput::Columns() const { return COLS; }
+
+void TerminalOutput::Bell() { beep(); }
+
+void TerminalOutput::Suspend() { endwin(); }
+
+void TerminalOutput::Resume() {
+  // Stopped by other means, the terminal is as the shell left it; on its way
+  // back from endwin curses sets its modes and the alternate screen again,
+  // here on a blank screen, before anything is drawn that the shell's screen
+  // could keep (a cursor hidden for the notice).
+  if (!isendwin()) endwin();
+  ResizeToWindow();
+  erase();
+  refresh();
+  // Curses puts the keypad back in its mode only when asked.
+  keypad(stdscr, TRUE);
+  Redraw();
 }
 
 namespace {
@@ -79,7 +179,7 @@ cchar_t CursesCell(const Cell& cell, ColorMode mode, bool utf8) {
 
 }  // namespace
 
-void TerminalScreen::CopyCells() {
+void TerminalOutput::CopyCells() {
   // While curses holds what was copied last, a cell that has not changed since
   // is left out: a typed character is one cell, not its row.
   const bool known = drawn_version_.has_value();
@@ -111,7 +211,7 @@ void TerminalScreen::CopyCells() {
   }
 }
 
-void TerminalScreen::DrawNotice() {
+void TerminalOutput::DrawNotice() {
   const std::pair<int, int> size{LINES, COLS};
   if (notice_size_ != size) {
     erase();
@@ -141,7 +241,7 @@ void TerminalScreen::DrawNotice() {
   refresh();
 }
 
-void TerminalScreen::Draw() {
+void TerminalOutput::Draw() {
   if (console_ == nullptr) return;
   if (LINES < kRows || COLS < kColumns) {
     DrawNotice();
@@ -161,7 +261,12 @@ void TerminalScreen::Draw() {
   refresh();
 }
 
-void TerminalScreen::Resized() {
+void TerminalOutput::Resized() {
+  ResizeToWindow();
+  Redraw();
+}
+
+void TerminalOutput::Redraw() {
   clearok(curscr, TRUE);
   notice_size_.reset();
   if (LINES >= kRows && COLS >= kColumns) {
@@ -172,7 +277,7 @@ void TerminalScreen::Resized() {
   Draw();
 }
 
-std::string TerminalScreen::LastScreen(int lines, int columns) const {
+std::string TerminalOutput::LastScreen(int lines, int columns) const {
   if (console_ == nullptr) return {};
   // In the terminal's own codes, while curses still holds its description.
   return LastScreenText(*console_, mode_, lines, columns, utf8_, CurrentTerminalCodes());

@@ -1,0 +1,109 @@
+// The only writer to the terminal: curses holding it while the console model
+// is drawn, or the small-window notice, the bell, the terminal given back for
+// a stop and at the end with the last screen left for the shell, and the bytes
+// a crash sends to give it back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "terminal/cell_look.h"
+
+struct screen;  // curses's SCREEN
+
+namespace quorven {
+
+// A notice for a terminal too small for the console: the size it needs, the
+// size it has, and the way out for a user who cannot enlarge it.
+std::string SmallWindowNotice(int lines, int columns);
+
+// The codes that give the terminal back (see ReleaseCodes), made while curses
+// holds it and kept in place for a crash handler to send: copying them and
+// Send make no allocation and call nothing a signal handler may not.
+class ReleaseBytes {
+ public:
+  ReleaseBytes() = default;  // none
+  // At most kCapacity bytes of the codes; the rest is left out.
+  explicit ReleaseBytes(std::string_view codes);
+
+  std::string_view View() const { return {bytes_.data(), length_}; }
+  // Writes them all to the terminal, with write alone.
+  void Send() const noexcept;
+
+  static constexpr size_t kCapacity = 512;
+
+ private:
+  std::array<char, kCapacity> bytes_{};
+  size_t length_ = 0;
+};
+
+class TerminalOutput {
+ public:
+  // Takes the terminal over: the alternate screen, keys unbuffered, no echo,
+  // no flow control, the keypad in its mode; sets the colours up and clears
+  // the screen. Without utf8, glyphs beyond ASCII are shown as line drawing or
+  // ASCII stand-ins. Throws std::runtime_error, before anything is sent to the
+  // terminal, when curses cannot use its type.
+  explicit TerminalOutput(bool utf8);
+  // Gives the terminal back (see Close).
+  ~TerminalOutput();
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+  // The console drawn from now on; it must outlive its use here.
+  void Show(const Console& console) { console_ = &console; }
+
+  // Brings the terminal up to date: the console and its cursor, or the notice
+  // while the window is too small.
+  void Draw();
+  // Asks the terminal its size and draws everything afresh for it: after a
+  // change of size the terminal's own picture of the screen cannot be trusted.
+  void Resized();
+  // True while the notice stands in for the console.
+  bool NoticeShown() const { return notice_size_.has_value(); }
+  // The window's size as last asked.
+  int Lines() const;
+  int Columns() const;
+
+  void Bell();
+
+  // Gives the terminal back as at the end, for the shell while the process is stopped.
+  void Suspend();
+  // Takes the terminal again after a stop, by Suspend or by other means, on a
+  // blank screen at the window's size now, and draws everything afresh.
+  void Resume();
+
+  // Gives the terminal back. With leave_last_screen, the console is drawn once
+  // more on the normal screen with the cursor where it stands, so the shell
+  // goes on below the last message. Does nothing the second time.
+  void Close(bool leave_last_screen);
+
+  // The codes that give the terminal back, for a crash.
+  const ReleaseBytes& Release() const { return release_; }
+
+ private:
+  void DrawNotice();
+  // Into curses's screen: the cells changed since drawn_version_, or all without it.
+  void CopyCells();
+  // Draws everything afresh at the size curses now has.
+  void Redraw();
+  // The console in the terminal's own codes for a window of the size given,
+  // to be left standing once curses has let go; empty without a console.
+  std::string LastScreen(int lines, int columns) const;
+
+  ::screen* curses_ = nullptr;  // until Close
+  ReleaseBytes release_;
+  const Console* console_ = nullptr;
+  ColorMode mode_ = ColorMode::Monochrome;
+  bool utf8_ = true;
+  std::optional<unsigned long> drawn_version_;  // the console version in curses's screen; none: unknown
+  std::array<std::array<Cell, kColumns>, kRows> drawn_cells_{};  // what curses holds while drawn_version_ is set
+  std::optional<std::pair<int, int>> notice_size_;               // set while the notice is shown
+};
+
+}  // namespace quorven
