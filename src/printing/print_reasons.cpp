@@ -33,13 +33,16 @@ constexpr Words kWords[] = {
     {PrintReason::FileInterruption, "{}: printing was interrupted"},
     {PrintReason::FileNotWrittenInTime, "{}: not written within {}"},
     {PrintReason::FilePartLeft, "{}; part of a report is left in it"},
+    // The bytes it had been given are gone with it: the user is to know that
+    // the next reader gets the report from its start.
+    {PrintReason::FileReaderGone, "{}: the reader went away; the next try sends the whole report"},
 };
 
 // Each reason's words stand at its own place, so a reason is found by its number.
 constexpr bool InOrder() {
   for (size_t k = 0; k < std::size(kWords); ++k)
     if (static_cast<size_t>(kWords[k].Reason) != k) return false;
-  return static_cast<size_t>(PrintReason::FilePartLeft) + 1 == std::size(kWords);
+  return static_cast<size_t>(PrintReason::FileReaderGone) + 1 == std::size(kWords);
 }
 static_assert(InOrder(), "kWords holds every reason once, in the order of PrintReason");
 

@@ -30,6 +30,7 @@ enum class PrintReason {
   FileInterruption,      // the report file
   FileNotWrittenInTime,  // the report file, the deadline (DeadlineText)
   FilePartLeft,          // the reason the report file was not written
+  FileReaderGone,        // the report file, a pipe whose reader closed it
 };
 
 // "10 seconds", "1 second", "2.5 seconds": a deadline as a reason names it.

@@ -319,10 +319,10 @@ PrintResult Spooler::SubmitDocument(const std::string& document) {
 }
 
 PrintResult Spooler::SubmitToFile(const std::string& document) {
-  const size_t taken = part_written_ && part_written_->Document == document ? part_written_->Taken : 0;
-  const AppendOutcome outcome = AppendToFile(settings_.PrintTo, document, taken, settings_.Deadline, interrupted_);
+  const FilePart earlier = part_written_ && part_written_->Document == document ? part_written_->Part : FilePart{};
+  const AppendOutcome outcome = AppendToFile(settings_.PrintTo, document, earlier, settings_.Deadline, interrupted_);
   part_written_.reset();
-  if (!outcome.Result.Taken && outcome.Taken > 0) part_written_ = PartReport{document, outcome.Taken};
+  if (!outcome.Result.Taken && outcome.Part.Taken > 0) part_written_ = PartReport{document, outcome.Part};
   return outcome.Result;
 }
 

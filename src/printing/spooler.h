@@ -14,6 +14,7 @@
 #include "printing/print_job.h"
 #include "printing/print_reasons.h"
 #include "printing/print_settings.h"
+#include "printing/report_file.h"
 #include "printing/submission.h"
 
 namespace quorven {
@@ -25,10 +26,11 @@ struct PendingPrintJob {
   std::string Document;  // the report it was to hold, as sent
 };
 
-// A report that a device or pipe took part of before its submission ended.
+// A report that a device or pipe took part of before its submission ended,
+// and the file that holds that part.
 struct PartReport {
   std::string Document;
-  size_t Taken = 0;
+  FilePart Part;
 };
 
 // Prints each report exactly once. A report counts as printed only once the
@@ -37,7 +39,8 @@ struct PartReport {
 // the next submission makes a job, the earlier one is looked up by its identity
 // and cancelled if it is still incomplete, or, if it went through after all and
 // holds the same report, that submission is done. A device or pipe goes on from
-// the first byte it did not take.
+// the first byte it did not take, if it is still the same file and the report
+// the same; a pipe whose reader went away gets the whole report again.
 class Spooler {
  public:
   explicit Spooler(PrintSettings settings, Interrupted interrupted = {});

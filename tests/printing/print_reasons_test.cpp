@@ -43,6 +43,8 @@ TEST(PrintReasons, EachReasonInItsWordsWithItsDetails) {
       {ReasonText(R::FileNotWrittenInTime, {"/tmp/fifo", "2.5 seconds"}), "/tmp/fifo: not written within 2.5 seconds"},
       {ReasonText(R::FilePartLeft, {"/dev/full: No space left on device"}),
        "/dev/full: No space left on device; part of a report is left in it"},
+      {ReasonText(R::FileReaderGone, {"/tmp/fifo"}),
+       "/tmp/fifo: the reader went away; the next try sends the whole report"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.made, c.text);
   EXPECT_EQ(Refusal(R::LibraryMissing, {"libcups.so.2"}),
