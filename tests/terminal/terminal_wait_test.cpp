@@ -116,11 +116,12 @@ TEST(WaitOnTerminal, ATimeIsNeverCutShortNorOverslept) {
 
 TEST(WaitOnTerminal, WithoutATimeItSleepsUntilSomethingComes) {
   Pipe input, wake;
+  // Taken before the thread starts, whose sleep may begin at once.
+  const auto before = Clock::now();
   std::thread signal([&] {
     std::this_thread::sleep_for(milliseconds(50));
     wake.Write();
   });
-  const auto before = Clock::now();
   const WaitEnd end = WaitOnTerminal({input.ReadEnd(), true, wake.ReadEnd(), std::nullopt});
   signal.join();
   EXPECT_TRUE(end.Woken);
