@@ -542,7 +542,8 @@ std::optional<int> KeyDecoder::KeyOf(std::string_view piece) const {
   if (utf8_ && At(piece, 0) >= 0x80) {
     const std::optional<char32_t> c1 = C1At(piece, 0);
     if (!c1 || IntroducerOf(*c1) == nullptr) return kKeyOther;  // a character
-    seven_bit = piece;                                          // the two bytes of its UTF-8 form become Esc and one
+    // The two bytes of its UTF-8 form become Esc and one.
+    seven_bit = piece;
     seven_bit[0] = static_cast<char>(kEsc);
     seven_bit[1] = static_cast<char>(*c1 - 0x40);
     piece = seven_bit;
@@ -608,7 +609,7 @@ std::optional<int> KeyDecoder::Next(Clock::time_point now) {
       length = whole.End.value_or(held.Bytes.size());
       const std::string_view piece = held.Bytes.substr(0, length);
       // An Esc and a report within the delay after it: the Esc typed, then the report.
-      if (piece.size() > 2 && At(piece, 1) == kEsc && IsReport(piece.substr(1))) length = 1;
+      if (piece.size() > 2 && At(piece, 0) == kEsc && At(piece, 1) == kEsc && IsReport(piece.substr(1))) length = 1;
       if (whole.Cut != 0 && length > 1) {
         overlong_ = Overlong{whole.Cut, KeyBegan(), KeyOf(piece)};
         decoded_ += length;
