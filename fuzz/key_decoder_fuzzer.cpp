@@ -55,7 +55,7 @@ struct Read {
 
 // Every key of the bytes read so: taken after each read (and at the moment
 // between reads where asked) or, with ask_at_end, only once all have come; then
-// the rest once the delay is over, and a "z" typed after that.
+// the rest once nothing can be held any longer, and a "z" typed after that.
 std::vector<int> DecodeAll(std::string_view bytes, bool utf8, const std::vector<Read>& reads, bool ask_at_end) {
   KeyDecoder decoder(kTerminalKeys, utf8);
   std::vector<int> keys;
@@ -73,9 +73,9 @@ std::vector<int> DecodeAll(std::string_view bytes, bool utf8, const std::vector<
     at += read.Length;
     if (!ask_at_end) take(now);
   }
-  now += KeyDecoder::kDefaultDelay;
+  now += KeyDecoder::kSequenceTimeOut;
   take(now);
-  Check(!decoder.Deadline().has_value(), "no byte is held once the delay is over", static_cast<long>(bytes.size()));
+  Check(!decoder.Deadline().has_value(), "no byte is held past the time-out", static_cast<long>(bytes.size()));
   decoder.Feed("z", now + KeyDecoder::kDefaultDelay);
   Check(decoder.Next(now + KeyDecoder::kDefaultDelay) == 'z' && !decoder.Deadline(),
         "a character typed after a pause is itself", static_cast<long>(bytes.size()));
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // With pauses about the delay and the time-out between the slices, the keys
   // depend on when the bytes came, not on when they are asked for.
-  static constexpr int kPausesMs[] = {0, 1, 10, 24, 25, 26, 90, 199, 200, 201, 400};
+  static constexpr int kPausesMs[] = {0, 1, 10, 30, 60, 90, 99, 100, 101, 150, 199, 200, 201, 400};
   for (Read& read : slices) {
     read.Pause = milliseconds(kPausesMs[slicing() % std::size(kPausesMs)]);
     read.AskMeanwhile = slicing() % 2 == 0;

@@ -3,6 +3,7 @@
 #include "terminal/key_decoder.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "console/cp437.h"
@@ -67,6 +68,31 @@ constexpr Alias kAliases[] = {
 // Whole sequences that are no key at all: bracketed paste's markers around
 // pasted text, which is typed.
 constexpr std::string_view kNoKeys[] = {"\x1b[200~", "\x1b[201~"};
+
+// The reports a terminal sends of itself in the CSI form without a private
+// marker, by their final byte and their number of parameters (-1: any). They
+// are no key at all, and are dropped. A cursor-position report has the bytes
+// of xterm's modified F3 (ESC "[1;2R" is Shift-F3 and row 1, column 2): it is
+// taken as the report, for a report taken as a key would end a wait the
+// program never meant to end, and a modified F3 types nothing anyway.
+struct Report {
+  std::string_view Finals;
+  int Parameters;
+};
+constexpr Report kReports[] = {
+    {"R", 2},   // cursor position: row; column
+    {"n", -1},  // device status
+    {"IO", 0},  // focus in, focus out
+    {"M", 3},   // urxvt's mouse: button; column; row
+    {"y", -1},  // a mode's state: mode; state "$y"
+    {"t", -1},  // the window's state, place or size
+};
+
+// The bytes of a private marker, which only a terminal's reports begin with:
+// the answers to DA ("?", ">", "="), SGR mouse reports ("<"), DECXCPR, mode reports.
+constexpr std::string_view kPrivateMarkers = "<=>?";
+// An X10 mouse report: these and three bytes, whatever they are.
+constexpr std::string_view kX10Mouse = "\x1b[M";
 
 // The final bytes of CSI keys after which xterm puts its modifiers in, as
 // parameters "1;m"; rxvt's lowercase cursor keys are Shift already and take none.
@@ -166,6 +192,8 @@ Length CharacterEnd(std::string_view s, size_t i) {
 
 // A CSI sequence's body from i.
 Extent ControlEnd(std::string_view s, size_t i) {
+  // An X10 mouse report: "M" and the button, column and row as a byte each.
+  if (i < s.size() && s[i] == 'M') return s.size() >= i + 4 ? Length(i + 4) : std::nullopt;
   if (i < s.size() && s[i] == '[') {
     // The Linux console's function keys, ESC "[[" and a letter; "[" alone is
     // a final byte too.
@@ -175,8 +203,11 @@ Extent ControlEnd(std::string_view s, size_t i) {
   const size_t end = std::min(s.size(), kMaxSequence);
   const size_t parameters = i;
   while (i < end && IsParameter(At(s, i))) ++i;
-  // rxvt ends its shifted editing keys with "$", an intermediate byte elsewhere.
-  if (i < end && s[i] == '$' && i > parameters) return i + 1;
+  // rxvt ends its shifted editing keys with "$" after their number, an
+  // intermediate byte elsewhere (a mode report's "$y").
+  if (i < end && s[i] == '$' && i > parameters &&
+      std::all_of(s.begin() + parameters, s.begin() + i, [](char c) { return c >= '0' && c <= '9'; }))
+    return i + 1;
   while (i < end && IsIntermediate(At(s, i))) ++i;
   if (i == kMaxSequence) return {i, kCsi};
   if (i == s.size()) return std::nullopt;
@@ -329,6 +360,44 @@ bool IsNoKey(std::string_view sequence) {
   return std::find(std::begin(kNoKeys), std::end(kNoKeys), sequence) != std::end(kNoKeys);
 }
 
+// The number of parameters of a CSI sequence when they are all numbers; -1 otherwise.
+int NumericParameters(std::string_view parameters) {
+  if (parameters.empty()) return 0;
+  if (!std::all_of(parameters.begin(), parameters.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; }))
+    return -1;
+  return 1 + static_cast<int>(std::count(parameters.begin(), parameters.end(), ';'));
+}
+
+// Whether a 7-bit sequence, whole or cut short, is a report of the terminal's
+// own and no key: a control string with anything in it (a bare introducer is
+// what Alt with "]", "P" ... sends), a CSI sequence with a private marker, a
+// mouse report of any form, one of kReports.
+bool IsReport(std::string_view sequence) {
+  if (sequence.size() < 3 || At(sequence, 0) != kEsc) return false;
+  const Introducer* introducer = SevenBitIntroducer(At(sequence, 1));
+  if (introducer == nullptr) return false;
+  if (introducer->Shape == Body::kString) return true;
+  if (introducer->Code != kCsi) return false;
+  if (sequence.starts_with(kX10Mouse) || kPrivateMarkers.find(sequence[2]) != std::string_view::npos) return true;
+  const std::optional<Parts> parts = PartsOf(sequence);
+  if (!parts) return false;
+  const int parameters = NumericParameters(parts->Between);
+  for (const Report& report : kReports)
+    if (report.Finals.find(parts->Last) != std::string_view::npos &&
+        (report.Parameters == -1 || report.Parameters == parameters))
+      return true;
+  return false;
+}
+
+// Whether held bytes begin a sequence whose introducer has come: it is held
+// until it ends or times out, whatever the gaps between its bytes.
+bool IsSequence(std::string_view held, bool utf8) {
+  if (held.size() >= 2 && At(held, 0) == kEsc && SevenBitIntroducer(At(held, 1))) return true;
+  // Alt with a cursor or function key, as rxvt sends it.
+  if (held.size() >= 3 && At(held, 0) == kEsc && At(held, 1) == kEsc && (held[2] == '[' || held[2] == 'O')) return true;
+  return utf8 && !held.empty() && At(held, 0) >= 0x80 && Utf8IntroducerAt(held, 0) != nullptr;
+}
+
 // The key of a whole 7-bit sequence by the table. Alt with a cursor or
 // function key is that key; Alt with a character is no key of these.
 std::optional<int> TableKey(std::string_view sequence) {
@@ -375,8 +444,19 @@ std::span<const KeyCapability> KeyCapabilities() {
   return kCapabilities;
 }
 
+std::chrono::milliseconds EscDelayOf(const char* value) {
+  if (value == nullptr || *value == '\0') return KeyDecoder::kDefaultDelay;
+  long long milliseconds = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return KeyDecoder::kDefaultDelay;
+    milliseconds = milliseconds * 10 + (*c - '0');
+    if (milliseconds > INT_MAX) return KeyDecoder::kDefaultDelay;
+  }
+  return std::clamp(std::chrono::milliseconds(milliseconds), KeyDecoder::kMinDelay, KeyDecoder::kMaxDelay);
+}
+
 KeyDecoder::KeyDecoder(const std::vector<KeyString>& terminal_keys, bool utf8, std::chrono::milliseconds delay)
-    : utf8_(utf8), delay_(delay) {
+    : utf8_(utf8), delay_(delay), hold_(std::max(kSequenceTimeOut, delay)) {
   for (const KeyString& key : terminal_keys) {
     if (key.Bytes.size() < 2) continue;
     const unsigned char first = At(key.Bytes, 0);
@@ -417,16 +497,21 @@ KeyDecoder::Clock::time_point KeyDecoder::KeyBegan() const {
   return overlong_ ? overlong_->Began : ReadHolding(decoded_)->At;
 }
 
-// The two rules of time, and the only place they are applied: a read is part of
-// the key being decoded when it came before the delay passed without a byte,
-// and before kSequenceTimeOut after the key's first byte. ClosesAt says when
-// the same rules close the key if nothing comes.
-bool KeyDecoder::Joins(const Read& read, Clock::time_point began) const {
-  return read.Gap < delay_ && read.At - began < kSequenceTimeOut;
+// The rules of time, and the only place they are applied. A sequence whose
+// introducer has come is held until hold_ after its first byte, however slowly
+// its bytes come (a slow link splits keys anywhere). Anything else held (a lone
+// Esc, a character or a terminal's key string begun) is joined by a read that
+// came before the delay passed without a byte, and within hold_ too. held is
+// what had come of the key before the read. ClosesAt says when the same rules
+// close the key if nothing comes.
+bool KeyDecoder::Joins(const Read& read, Clock::time_point began, std::string_view held) const {
+  if (overlong_ || IsSequence(held, utf8_)) return read.At - began < hold_;
+  return read.Gap < delay_ && read.At - began < hold_;
 }
 
-KeyDecoder::Clock::time_point KeyDecoder::ClosesAt() const {
-  return std::min(last_read_ + delay_, KeyBegan() + kSequenceTimeOut);
+KeyDecoder::Clock::time_point KeyDecoder::ClosesAt(std::string_view held) const {
+  if (overlong_ || IsSequence(held, utf8_)) return KeyBegan() + hold_;
+  return std::min(last_read_ + delay_, KeyBegan() + hold_);
 }
 
 KeyDecoder::HeldKey KeyDecoder::Held(Clock::time_point now) const {
@@ -437,32 +522,35 @@ KeyDecoder::HeldKey KeyDecoder::Held(Clock::time_point now) const {
   auto read = overlong_ ? std::lower_bound(reads_.begin(), reads_.end(), decoded_,
                                            [](const Read& r, size_t at) { return r.First < at; })
                         : std::next(ReadHolding(decoded_));
-  for (; read != reads_.end(); ++read)
-    if (!Joins(*read, began)) return {rest.substr(0, read->First - decoded_), true};
-  return {rest, now >= ClosesAt()};
+  for (; read != reads_.end(); ++read) {
+    const std::string_view before = rest.substr(0, read->First - decoded_);
+    if (!Joins(*read, began, before)) return {before, true};
+  }
+  return {rest, now >= ClosesAt(rest)};
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
   if (!overlong_ && decoded_ == bytes_.size()) return std::nullopt;
-  return ClosesAt();
+  return ClosesAt(std::string_view(bytes_).substr(decoded_));
 }
 
 // ---- From bytes to keys -----------------------------------------------------
 
 std::optional<int> KeyDecoder::KeyOf(std::string_view piece) const {
-  // A CSI or SS3 sequence in its 8-bit form is the key of its 7-bit form.
+  // A sequence in its 8-bit form is what its 7-bit form is.
   std::string seven_bit;
   if (utf8_ && At(piece, 0) >= 0x80) {
     const std::optional<char32_t> c1 = C1At(piece, 0);
-    if (c1 != kCsi && c1 != kSs3) return kKeyOther;
-    seven_bit = piece;  // the two bytes of its UTF-8 form become Esc and one
+    if (!c1 || IntroducerOf(*c1) == nullptr) return kKeyOther;  // a character
+    // The two bytes of its UTF-8 form become Esc and one.
+    seven_bit = piece;
     seven_bit[0] = static_cast<char>(kEsc);
     seven_bit[1] = static_cast<char>(*c1 - 0x40);
     piece = seven_bit;
   }
   if (At(piece, 0) != kEsc) return At(piece, 0) >= 0x80 ? kKeyOther : DecodeCharacter(At(piece, 0));
   if (piece.size() == 1) return kKeyEscape;
-  if (IsNoKey(piece)) return std::nullopt;
+  if (IsNoKey(piece) || IsReport(piece)) return std::nullopt;
   if (std::optional<int> key = TableKey(piece)) return key;
   for (const KeyString& key : shaped_)
     if (key.Bytes == piece) return key.Key;
@@ -475,8 +563,9 @@ std::optional<int> KeyDecoder::NextOfOverlong(Clock::time_point now) {
   const Length end = RestEnd(held.Bytes, introducer, utf8_);
   if (end || held.Closed) {
     decoded_ += end.value_or(held.Bytes.size());
+    const std::optional<int> key = overlong_->Key;
     overlong_.reset();
-    return kKeyOther;
+    return key;
   }
   // What has come of it is dropped, but for a last byte that may begin its terminator.
   decoded_ += held.Bytes.size() - (EndsInTerminatorStart(held.Bytes, utf8_) ? 1 : 0);
@@ -485,7 +574,11 @@ std::optional<int> KeyDecoder::NextOfOverlong(Clock::time_point now) {
 
 std::optional<int> KeyDecoder::Next(Clock::time_point now) {
   for (;;) {
-    if (overlong_) return NextOfOverlong(now);
+    if (overlong_) {
+      const std::optional<int> key = NextOfOverlong(now);
+      if (key || overlong_) return key;
+      continue;  // a report ended: no key, and the bytes after it are next
+    }
     if (decoded_ == bytes_.size()) return std::nullopt;
     const HeldKey held = Held(now);
 
@@ -509,15 +602,19 @@ std::optional<int> KeyDecoder::Next(Clock::time_point now) {
       key = match->Key;
     } else {
       const Extent whole = KeyLength(held.Bytes, utf8_);
-      if (whole.Cut != 0) {
-        overlong_ = Overlong{whole.Cut, KeyBegan()};
-        decoded_ += *whole.End;
-        continue;
-      }
       if (!whole.End && !held.Closed) return std::nullopt;
       // Closed before its end, what has come is one key: a lone Esc, or a
-      // sequence whose rest is lost, which then types nothing.
+      // sequence whose rest is lost, which then types nothing (or is no key,
+      // when it can only be a report).
       length = whole.End.value_or(held.Bytes.size());
+      const std::string_view piece = held.Bytes.substr(0, length);
+      // An Esc and a report within the delay after it: the Esc typed, then the report.
+      if (piece.size() > 2 && At(piece, 0) == kEsc && At(piece, 1) == kEsc && IsReport(piece.substr(1))) length = 1;
+      if (whole.Cut != 0 && length > 1) {
+        overlong_ = Overlong{whole.Cut, KeyBegan(), KeyOf(piece)};
+        decoded_ += length;
+        continue;
+      }
       key = KeyOf(held.Bytes.substr(0, length));
     }
     decoded_ += length;

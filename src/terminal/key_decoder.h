@@ -31,25 +31,42 @@ struct KeyCapability {
 };
 std::span<const KeyCapability> KeyCapabilities();
 
+// The wait for a lone Esc as the ESCDELAY variable sets it (its value, null
+// when unset): milliseconds as a whole number, as curses programs take it,
+// held to KeyDecoder::kMinDelay..kMaxDelay. Anything else (empty, a sign, a
+// fraction, letters, more than an int holds) leaves the default.
+std::chrono::milliseconds EscDelayOf(const char* value);
+
 // Turns the bytes read from a terminal into keys. Each control sequence is one
 // key, whatever the terminal's description lists: CSI (ESC "[", parameters,
 // intermediates, a final byte), SS3 (ESC "O" and one character), the Linux
 // console's ESC "[[" and a letter, and Alt (ESC and one character). Known ones
-// get their key codes, modifiers dropped; every other is one kKeyOther. So is
-// each control string, OSC (ESC "]"), DCS (ESC "P"), APC (ESC "_"), PM (ESC
-// "^") and SOS (ESC "X"), with all it holds up to its terminator, as terminals
-// send their replies. In a UTF-8 locale the 8-bit forms of these introducers
+// get their key codes, modifiers dropped; every other is one kKeyOther.
+// Reports the terminal sends of itself are no key at all and are dropped: each
+// control string, OSC (ESC "]"), DCS (ESC "P"), APC (ESC "_"), PM (ESC "^") and
+// SOS (ESC "X"), with all it holds up to its terminator; CSI sequences with a
+// private marker (DA answers, SGR mouse reports ...); mouse reports of every
+// form (X10's ESC "[M" and three bytes); cursor-position and status reports;
+// focus in and out. In a UTF-8 locale the 8-bit forms of these introducers
 // and of ST count too, as UTF-8 characters (U+009B for CSI ...). A sequence of
 // any length is one key: past its first bytes the rest is dropped as it comes.
 // Bracketed-paste markers are no key. It is told the time with every call, so
-// that bytes that may begin a longer key are held for the delay and no longer.
+// that bytes that may begin a longer key are held as long as they may, and no
+// longer: a sequence whose introducer has come until kSequenceTimeOut after its
+// first byte, whatever the gaps in it; a lone Esc (or a character or key string
+// begun) until nothing has come for the delay.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kDefaultDelay{25};
-  // No key is held longer than this after its first byte, however closely the
-  // bytes follow one another: a sequence still open then (a stray ESC "]"
-  // before typing) ends there, and what comes after it is decoded afresh.
+  // The wait for a lone Esc, unless ESCDELAY says otherwise: long enough for a
+  // key's next byte over a slow link, short enough for an Esc to act at once.
+  static constexpr std::chrono::milliseconds kDefaultDelay{100};
+  // The range ESCDELAY is held to.
+  static constexpr std::chrono::milliseconds kMinDelay{10};
+  static constexpr std::chrono::milliseconds kMaxDelay{1000};
+  // A sequence is held this long after its first byte (or the delay, when that
+  // is longer), however slowly its bytes come: one still open then (a stray
+  // ESC "]" before typing) ends there, and what comes after it is decoded afresh.
   static constexpr std::chrono::milliseconds kSequenceTimeOut{200};
 
   // Key strings of one byte, or that begin with a character one can type,
@@ -62,9 +79,9 @@ class KeyDecoder {
   void Feed(std::string_view bytes, Clock::time_point now);
 
   // The next key, when there is a whole one by now. Bytes that may still begin
-  // a longer key are held until it is whole, until nothing has come for the
-  // delay, or until kSequenceTimeOut after its first byte: then they are one key
-  // as they stand (a lone Esc is Esc).
+  // a longer key are held until it is whole or until its time (above) is up:
+  // then they are one key as they stand (a lone Esc is Esc), or none when they
+  // can only be the start of a report.
   std::optional<int> Next(Clock::time_point now);
 
   // When the bytes held become a key by themselves; nothing when none are held.
@@ -83,6 +100,7 @@ class KeyDecoder {
   struct Overlong {
     char32_t Introducer;      // its C1 control, which tells how the rest goes on
     Clock::time_point Began;  // when its first byte came
+    std::optional<int> Key;   // what its head is: nothing for a report
   };
   // The bytes come so far of the key being decoded, and whether it is closed:
   // no byte that comes from now on can be part of it.
@@ -92,8 +110,8 @@ class KeyDecoder {
   };
 
   HeldKey Held(Clock::time_point now) const;
-  bool Joins(const Read& read, Clock::time_point began) const;
-  Clock::time_point ClosesAt() const;
+  bool Joins(const Read& read, Clock::time_point began, std::string_view held) const;
+  Clock::time_point ClosesAt(std::string_view held) const;
   Clock::time_point KeyBegan() const;
   std::vector<Read>::const_iterator ReadHolding(std::size_t offset) const;
   std::optional<int> KeyOf(std::string_view piece) const;
@@ -103,9 +121,10 @@ class KeyDecoder {
   std::vector<KeyString> foreign_;  // the others, matched as they are written
   bool utf8_;
   std::chrono::milliseconds delay_;
-  std::string bytes_;        // the bytes read, from the oldest read not yet decoded
-  std::size_t decoded_ = 0;  // the bytes of bytes_ before this one are decoded
-  std::vector<Read> reads_;  // the reads of bytes_, oldest first
+  std::chrono::milliseconds hold_;  // how long a sequence is held after its first byte
+  std::string bytes_;               // the bytes read, from the oldest read not yet decoded
+  std::size_t decoded_ = 0;         // the bytes of bytes_ before this one are decoded
+  std::vector<Read> reads_;         // the reads of bytes_, oldest first
   std::optional<Overlong> overlong_;
   Clock::time_point last_read_{};
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_type.h"
@@ -16,8 +17,6 @@
 
 namespace quorven {
 namespace {
-
-constexpr auto kEscDelay = std::chrono::milliseconds(25);  // a lone Esc acts at once
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,7 +44,9 @@ Terminal::Terminal() {
   signals_.emplace();
   output_.emplace(utf8);
   signals_->SetRelease(output_->Release());
-  decoder_ = KeyDecoder(TerminalKeyStrings(), utf8, kEscDelay);
+  // A lone Esc waits as curses programs wait for it, so that ESCDELAY set for
+  // a slow link counts here too.
+  decoder_ = KeyDecoder(TerminalKeyStrings(), utf8, EscDelayOf(std::getenv("ESCDELAY")));
 }
 
 Terminal::~Terminal() { Close(false); }

@@ -1,9 +1,12 @@
 // Keys as modern terminals and tmux send them, through the real program: each
 // is one key whatever the terminal's description lists, so none clears an
-// answer as an Esc would or types its tail into it.
+// answer as an Esc would or types its tail into it, even split by a slow link;
+// the terminal's own reports are no key at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "e2e/support/shop_fixture.h"
@@ -151,6 +154,89 @@ TEST(ModernKeys, AltWithALetterAtTheMainMenuTypesNothing) {
   ASSERT_TRUE(t.WaitForText(23, 49, "1"));
   t.Type("\r");
   ASSERT_TRUE(t.WaitForText(1, 2, "MENU: Weapons"));
+  EXPECT_EQ(t.Bells(), 0);
+}
+
+// A slow link splits a key anywhere: at "FINANCES:" after a 5, an Up split
+// after its Esc, one split after its introducer for longer than a lone Esc
+// waits, and a paste whose end marker is split each leave the answer as it
+// was and type nothing of their tails; 500 then goes through to the money line.
+TEST(ModernKeys, KeysSplitByASlowLinkTypeNothingAtTheFinances) {
+  using std::chrono::milliseconds;
+  struct Split {
+    const char* Name;
+    const char* First;
+    milliseconds Gap;  // the lone Esc waits 100 ms; a sequence 200 ms from its first byte
+    const char* Rest;
+  } splits[] = {
+      {"Up after its Esc", "\x1b", milliseconds(50), "[A"},
+      {"Up after its introducer", "\x1b[", milliseconds(130), "A"},
+      {"SS3 Up", "\x1bO", milliseconds(130), "A"},
+  };
+  TempFolder shop;
+  WriteSmallShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()));
+  ASSERT_TRUE(ToFinances(t));
+  t.Type("5");
+  for (const Split& split : splits) {
+    SCOPED_TRACE(split.Name);
+    t.SendBytes(split.First);
+    std::this_thread::sleep_for(split.Gap);
+    t.SendBytes(split.Rest);
+    ASSERT_TRUE(t.WaitForText(11, 35, Field("5")));
+    EXPECT_EQ(t.CursorColumn(), 36);
+  }
+  // Ctrl-Left split after its modifier rubs out as Left does.
+  t.SendBytes("\x1b[1;5");
+  std::this_thread::sleep_for(milliseconds(130));
+  t.SendBytes("D");
+  ASSERT_TRUE(t.WaitForText(11, 35, Field("")));
+  // Pasted text is typed, its end marker split.
+  t.Type("5");
+  t.SendBytes("\x1b[200~00\x1b[2");
+  std::this_thread::sleep_for(milliseconds(130));
+  t.SendBytes("01~");
+  ASSERT_TRUE(t.WaitForText(11, 35, Field("500")));
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  t.Type("1\r");
+  ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
+  EXPECT_EQ(t.Bells(), 0);
+}
+
+// The terminal's reports at the title, which waits for any key: none counts.
+// Each is read and the program sleeps again in the same wait; the 5 typed
+// after them is the key that leaves the title, so the finances answer is
+// empty (a report taken as the key would have left the 5 typed there).
+TEST(TerminalReports, NoReportCountsAsAKeyAtTheTitle) {
+  const std::pair<const char*, std::string> reports[] = {
+      {"focus in", "\x1b[I"},
+      {"focus out", "\x1b[O"},
+      {"DA1 answer", "\x1b[?62;22c"},
+      {"DA2 answer", "\x1b[>41;380;0c"},
+      {"cursor-position report", "\x1b[12;40R"},
+      {"status report", "\x1b[0n"},
+      {"OSC 11 colour reply", "\x1b]11;rgb:0000/1111/2222\x1b\\"},
+      {"DCS reply", "\x1bP1+r544e=787465726d\x1b\\"},
+      {"SGR mouse move", "\x1b[<35;40;12M"},
+      {"urxvt mouse press", "\x1b[32;40;12M"},
+      {"X10 mouse press", "\x1b[M 5-"},
+  };
+  TempFolder shop;
+  WriteSmallShop(shop);
+  TerminalSession t(SessionOptions().In(shop.Path()));
+  ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
+  for (const auto& [name, bytes] : reports) {
+    SCOPED_TRACE(name);
+    t.SendBytes(bytes);
+    ASSERT_TRUE(t.WaitForText(4, 38, "QUORVEN"));
+  }
+  t.Type("5");
+  ASSERT_TRUE(t.WaitForText(11, 25, "FINANCES:"));
+  EXPECT_TRUE(t.HasText(11, 35, Field("")));
+  EXPECT_EQ(t.CursorColumn(), 35);
+  t.Type("500\r");
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
   EXPECT_EQ(t.Bells(), 0);
 }
 

@@ -20,10 +20,13 @@ using Keys = std::vector<int>;
 
 const Clock::time_point kStart{std::chrono::seconds(100)};
 constexpr milliseconds kDelay = KeyDecoder::kDefaultDelay;
+constexpr milliseconds kTimeOut = KeyDecoder::kSequenceTimeOut;
+
+using Slices = std::vector<std::pair<std::string, milliseconds>>;
 
 // Every key the decoder gives for the bytes fed at those times, and then once
-// the delay has passed after the last of them.
-Keys Decode(KeyDecoder& decoder, const std::vector<std::pair<std::string, milliseconds>>& slices) {
+// nothing of them can be held any longer.
+Keys Decode(KeyDecoder& decoder, const Slices& slices) {
   Keys keys;
   milliseconds last{};
   for (const auto& [bytes, at] : slices) {
@@ -31,7 +34,7 @@ Keys Decode(KeyDecoder& decoder, const std::vector<std::pair<std::string, millis
     while (std::optional<int> key = decoder.Next(kStart + at)) keys.push_back(*key);
     last = at;
   }
-  while (std::optional<int> key = decoder.Next(kStart + last + kDelay)) keys.push_back(*key);
+  while (std::optional<int> key = decoder.Next(kStart + last + KeyDecoder::kMaxDelay)) keys.push_back(*key);
   return keys;
 }
 
@@ -138,7 +141,6 @@ const Case kCases[] = {
     {"keypad 5", "\x1b[E", {kKeyOther}},
     {"modifyOtherKeys Ctrl-Tab", "\x1b[27;5;9~", {kKeyOther}},
     {"CSI u", "\x1b[9;5u", {kKeyOther}},
-    {"private parameters", "\x1b[?1;2c", {kKeyOther}},
     {"SS3 E", "\x1bOE", {kKeyOther}},
     {"a byte outside the grammar ends the sequence", "\x1b[1\r", {kKeyOther, kKeyEnter}},
     // spellings the table does not hold as they come
@@ -157,21 +159,51 @@ const Case kCases[] = {
     {"overlong, surrogate and beyond U+10FFFF: a key a byte",
      "\xe0\x80\xaf\xed\xa0\x80\xf4\x90",
      {kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther, kKeyOther}},
-    // control strings, the terminal's replies: each one key with all it holds
-    {"OSC colour reply", "\x1b]11;rgb:0000/1111/2222\x1b\\", {kKeyOther}},
-    {"OSC 52 ended by BEL", "\x1b]52;c;MTIz\x07", {kKeyOther}},
-    {"OSC title in UTF-8, a 0x9C continuation byte in it", "\x1b]2;caf\xc3\xa9 \xe2\x9c\x9c\x07", {kKeyOther}},
-    {"DCS terminfo reply", "\x1bP1+r544e=787465726d\x1b\\", {kKeyOther}},
-    {"DCS ended by BEL", "\x1bP1$r0m\x07", {kKeyOther}},
-    {"APC graphics reply", "\x1b_Gi=1;OK\x1b\\", {kKeyOther}},
-    {"PM", "\x1b^privacy\x1b\\", {kKeyOther}},
+    // control strings, the terminal's replies: no key at all, with all they hold
+    {"OSC colour reply", "\x1b]11;rgb:0000/1111/2222\x1b\\", {}},
+    {"OSC 52 ended by BEL", "\x1b]52;c;MTIz\x07", {}},
+    {"OSC title in UTF-8, a 0x9C continuation byte in it", "\x1b]2;caf\xc3\xa9 \xe2\x9c\x9c\x07", {}},
+    {"DCS terminfo reply", "\x1bP1+r544e=787465726d\x1b\\", {}},
+    {"DCS ended by BEL", "\x1bP1$r0m\x07", {}},
+    {"APC graphics reply", "\x1b_Gi=1;OK\x1b\\", {}},
+    {"PM", "\x1b^privacy\x1b\\", {}},
     {"SOS holds BEL",
      "\x1bXa\x07"
      "b\x1b\\",
-     {kKeyOther}},
-    {"an Esc that begins no ST ends the string", "\x1b]11;rgb:00\x1b[A", {kKeyOther, kKeyUp}},
-    {"Esc before a string", "\x1b\x1b]0;t\x07", {kKeyEscape, kKeyOther}},
-    {"long OSC", "\x1b]52;c;" + std::string(300, 'Q') + "\x1b\\", {kKeyOther}},
+     {}},
+    {"an Esc that begins no ST ends the string", "\x1b]11;rgb:00\x1b[A", {kKeyUp}},
+    {"Esc before a string", "\x1b\x1b]0;t\x07", {kKeyEscape}},
+    {"long OSC", "\x1b]52;c;" + std::string(300, 'Q') + "\x1b\\", {}},
+    {"long DA answer", "\x1b[?" + std::string(70, '1') + "c", {}},
+    // the terminal's other reports: no key at all
+    {"DA1 answer", "\x1b[?1;2c", {}},
+    {"DA2 answer", "\x1b[>41;380;0c", {}},
+    {"DA3 answer", "\x1b[=0c", {}},
+    {"cursor-position report", "\x1b[12;40R", {}},
+    {"cursor-position report at row 1, column 2: Shift-F3's bytes", "\x1b[1;2R", {}},
+    {"DECXCPR", "\x1b[?12;40;1R", {}},
+    {"status report", "\x1b[0n", {}},
+    {"private status report", "\x1b[?10n", {}},
+    {"focus in and out", "\x1b[I\x1b[O", {}},
+    {"mode report", "\x1b[?2004;1$y", {}},
+    {"ANSI mode report", "\x1b[4;2$y", {}},
+    {"window size report", "\x1b[8;25;80t", {}},
+    {"kitty keyboard flags", "\x1b[?1u", {}},
+    {"X10 mouse press and release", "\x1b[M !!\x1b[M#!!", {}},
+    {"X10 mouse, its bytes anything", "\x1b[M\xff\x1b[", {}},
+    {"X10 mouse in UTF-8, its bytes past 0x80", "\x1b[M@\xc2\xa0", {}},
+    {"SGR mouse press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {}},
+    {"SGR mouse move", "\x1b[<35;80;25M", {}},
+    {"urxvt mouse", "\x1b[32;10;5M", {}},
+    {"8-bit DA answer", "\xc2\x9b?62c", {}},
+    {"8-bit X10 mouse", "\xc2\x9bM !!", {}},
+    {"Esc before a report", "\x1b\x1b[I", {kKeyEscape}},
+    {"Esc before a mouse report", "\x1b\x1b[<0;1;1M", {kKeyEscape}},
+    {"Esc before an X10 mouse report", "\x1b\x1b[M !!", {kKeyEscape}},
+    {"Alt-Esc before a report", "\x1b\x1b\x1b[0n", {kKeyOther}},
+    // keys beside them
+    {"xterm F3 in CSI form", "\x1b[R", {kKeyFunction}},
+    {"rxvt's Shift-Delete ends at $", "\x1b[3$y", {kKeyDelete, 'y'}},
     {"long CSI", "\x1b[" + std::string(70, '1') + "~", {kKeyOther}},
     {"long CSI with intermediates", "\x1b[" + std::string(66, '2') + " q", {kKeyOther}},
     {"long CSI ended by a byte outside the grammar", "\x1b[" + std::string(80, ';') + "\r", {kKeyOther, kKeyEnter}},
@@ -186,29 +218,29 @@ const Case kCases[] = {
      "A",
      {kKeyUp}},
     {"8-bit SS3", "\xc2\x8fP", {kKeyFunction}},
-    {"8-bit CSI unknown", "\xc2\x9b?1;2c", {kKeyOther}},
+    {"8-bit CSI unknown", "\xc2\x9b?1;2c", {}},
     {"8-bit OSC and ST",
      "\xc2\x9d"
      "11;rgb:0000/1111/2222\xc2\x9c",
-     {kKeyOther}},
+     {}},
     {"8-bit OSC, 7-bit ST",
      "\xc2\x9d"
      "0;t\x1b\\",
-     {kKeyOther}},
+     {}},
     {"8-bit DCS",
      "\xc2\x90"
      "1+r544e\xc2\x9c",
-     {kKeyOther}},
-    {"8-bit APC", "\xc2\x9fGi=1;OK\xc2\x9c", {kKeyOther}},
+     {}},
+    {"8-bit APC", "\xc2\x9fGi=1;OK\xc2\x9c", {}},
     {"8-bit PM",
      "\xc2\x9e"
      "a\x07",
-     {kKeyOther}},
+     {}},
     {"8-bit SOS",
      "\xc2\x98"
      "a\x07"
      "b\xc2\x9c",
-     {kKeyOther}},
+     {}},
     {"8-bit paste markers",
      "\xc2\x9b"
      "200~5\xc2\x9b"
@@ -242,16 +274,29 @@ TEST(KeyDecoder, CutAtAnyByteDecodesAsWhole) {
   }
 }
 
-TEST(KeyDecoder, HeldBytesWaitForTheDelayFromTheLastByte) {
-  KeyDecoder decoder;
-  EXPECT_FALSE(decoder.Deadline());
-  decoder.Feed("\x1b", kStart);
-  EXPECT_EQ(decoder.Deadline(), kStart + kDelay);
-  EXPECT_FALSE(decoder.Next(kStart + milliseconds(24)));
-  EXPECT_EQ(decoder.Next(kStart + milliseconds(25)), kKeyEscape);
-  EXPECT_FALSE(decoder.Next(kStart + milliseconds(25)));
-  EXPECT_FALSE(decoder.Deadline());
+// A lone Esc is Esc once the delay has passed without a byte, and not before;
+// a byte within the delay goes on the key it begins.
+TEST(KeyDecoder, ALoneEscIsDecidedAtTheDelayAndNotBefore) {
+  for (const milliseconds delay : {milliseconds(10), milliseconds(25), kDelay, milliseconds(250), milliseconds(1000)}) {
+    SCOPED_TRACE(delay.count());
+    KeyDecoder decoder({}, true, delay);
+    EXPECT_FALSE(decoder.Deadline());
+    decoder.Feed("\x1b", kStart);
+    EXPECT_EQ(decoder.Deadline(), kStart + delay);
+    EXPECT_FALSE(decoder.Next(kStart + delay - milliseconds(1)));
+    EXPECT_EQ(decoder.Next(kStart + delay), kKeyEscape);
+    EXPECT_FALSE(decoder.Next(kStart + delay));
+    EXPECT_FALSE(decoder.Deadline());
 
+    KeyDecoder joined({}, true, delay);
+    EXPECT_EQ(Decode(joined, {{"\x1b", milliseconds(0)}, {"[A", delay - milliseconds(1)}}), Keys{kKeyUp});
+    KeyDecoder typed({}, true, delay);
+    EXPECT_EQ(Decode(typed, {{"\x1b", milliseconds(0)}, {"[A", delay}}), (Keys{kKeyEscape, '[', 'A'}));
+  }
+}
+
+TEST(KeyDecoder, HeldBytesWaitForTheirTime) {
+  KeyDecoder decoder;
   // Slow pieces of one key, each within the delay of the one before.
   decoder.Feed("\x1b", kStart + milliseconds(100));
   decoder.Feed("[", kStart + milliseconds(120));
@@ -260,28 +305,79 @@ TEST(KeyDecoder, HeldBytesWaitForTheDelayFromTheLastByte) {
   decoder.Feed("~", kStart + milliseconds(160));
   EXPECT_EQ(decoder.Next(kStart + milliseconds(160)), kKeyEnd);
 
-  // A sequence cut short by the delay is one key and types nothing.
+  // A sequence cut short by its time-out is one key and types nothing.
   decoder.Feed("\x1b[1;", kStart + milliseconds(200));
-  EXPECT_FALSE(decoder.Next(kStart + milliseconds(224)));
-  EXPECT_EQ(decoder.Next(kStart + milliseconds(225)), kKeyOther);
-  EXPECT_FALSE(decoder.Next(kStart + milliseconds(300)));
+  EXPECT_EQ(decoder.Deadline(), kStart + milliseconds(200) + kTimeOut);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(399)));
+  EXPECT_EQ(decoder.Next(kStart + milliseconds(400)), kKeyOther);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(500)));
 }
 
-// A sequence left open (an introducer with no end, its bytes following each
-// other within the delay) is one key at its time-out, counted from its first
-// byte; what comes from then on is decoded afresh.
+// A slow link (SSH over a busy line) splits a key anywhere: once its
+// introducer has come, the rest joins it until the time-out from its first
+// byte, whatever the gap; only a lone Esc is decided by the delay.
+TEST(KeyDecoder, AKeySplitByASlowLinkIsStillOneKey) {
+  struct SplitCase {
+    const char* Note;
+    std::string First;
+    std::string Rest;  // sent after the gap, then a "z"
+    Keys Expected;
+  } cases[] = {
+      {"CSI Up", "\x1b[", "A", {kKeyUp}},
+      {"SS3 Up", "\x1bO", "A", {kKeyUp}},
+      {"Ctrl-Left", "\x1b[1;5", "D", {kKeyLeft}},
+      {"Delete", "\x1b[3", "~", {kKeyDelete}},
+      {"8-bit CSI Up", "\xc2\x9b", "A", {kKeyUp}},
+      {"rxvt Alt-Left", "\x1b\x1b[", "D", {kKeyLeft}},
+      {"the end of a paste", "\x1b[200~50\x1b[2", "01~", {'5', '0'}},
+      {"OSC colour reply", "\x1b]11;rgb:00", "00/1111/2222\x1b\\", {}},
+      {"SGR mouse", "\x1b[<0;10", ";5M", {}},
+      {"X10 mouse", "\x1b[M ", "!!", {}},
+  };
+  for (const milliseconds gap : {milliseconds(30), milliseconds(60), milliseconds(90), milliseconds(150)}) {
+    SCOPED_TRACE(gap.count());
+    for (const SplitCase& c : cases) {
+      KeyDecoder decoder;
+      Keys expected = c.Expected;
+      expected.push_back('z');
+      EXPECT_EQ(Decode(decoder, {{c.First, milliseconds(0)}, {c.Rest + "z", gap}}), expected) << c.Note;
+    }
+    KeyDecoder decoder;
+    const Keys up_or_typed = gap < kDelay ? Keys{kKeyUp, 'z'} : Keys{kKeyEscape, '[', 'A', 'z'};
+    EXPECT_EQ(Decode(decoder, {{"\x1b", milliseconds(0)}, {"[Az", gap}}), up_or_typed) << "Esc, then [A";
+    KeyDecoder waiting({}, true, milliseconds(250));  // ESCDELAY=250
+    EXPECT_EQ(Decode(waiting, {{"\x1b", milliseconds(0)}, {"[Az", gap}}), (Keys{kKeyUp, 'z'})) << "Esc, then [A";
+  }
+
+  // In three pieces the time-out still counts from the Esc.
+  KeyDecoder in_time;
+  EXPECT_EQ(Decode(in_time, {{"\x1b", milliseconds(0)}, {"[", milliseconds(90)}, {"A", milliseconds(199)}}),
+            Keys{kKeyUp});
+  KeyDecoder too_late;
+  EXPECT_EQ(Decode(too_late, {{"\x1b", milliseconds(0)}, {"[", milliseconds(90)}, {"A", kTimeOut}}),
+            (Keys{kKeyOther, 'A'}));
+}
+
+// A sequence left open (an introducer with no end) is held to its time-out,
+// counted from its first byte, whatever comes meanwhile; then it is one key
+// when it may be one, and none when it can only be a report. What comes from
+// then on is decoded afresh.
 TEST(KeyDecoder, AnOpenSequenceEndsAtItsTimeOut) {
-  constexpr milliseconds kTimeOut = KeyDecoder::kSequenceTimeOut;
-  for (const std::string introducer : {"\x1b]", "\x1bP", "\x1bX", "\x1b[", "\xc2\x9d", "\xc2\x9b"}) {
+  const std::pair<std::string, Keys> introducers[] = {
+      {"\x1b]", {}}, {"\x1bP", {}}, {"\x1bX", {}}, {"\x1b[", {kKeyOther}}, {"\xc2\x9d", {}}, {"\xc2\x9b", {kKeyOther}},
+  };
+  for (const auto& [introducer, head] : introducers) {
     SCOPED_TRACE(::testing::PrintToString(introducer));
     KeyDecoder decoder;
     decoder.Feed(introducer, kStart);
     for (milliseconds at{10}; at < kTimeOut; at += milliseconds(10)) {
       decoder.Feed(";", kStart + at);
       EXPECT_FALSE(decoder.Next(kStart + at));
-      EXPECT_EQ(decoder.Deadline(), kStart + std::min(at + kDelay, kTimeOut));
+      EXPECT_EQ(decoder.Deadline(), kStart + kTimeOut);
     }
-    EXPECT_EQ(Decode(decoder, {{"5\x07\r", kTimeOut}}), (Keys{kKeyOther, '5', 7, kKeyEnter}));
+    Keys expected = head;
+    expected.insert(expected.end(), {'5', 7, kKeyEnter});
+    EXPECT_EQ(Decode(decoder, {{"5\x07\r", kTimeOut}}), expected);
   }
 }
 
@@ -296,20 +392,25 @@ TEST(KeyDecoder, TheTimeOutCountsFromTheFirstByteHoweverItIsRead) {
   decoder.Feed("5", kStart + milliseconds(200));
   decoder.Feed("\x1b]0;", kStart + milliseconds(230));
   decoder.Feed("t\x07", kStart + milliseconds(240));
-  EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), kKeyOther);
   EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), '5');
-  EXPECT_EQ(decoder.Next(kStart + milliseconds(240)), kKeyOther);
+  EXPECT_FALSE(decoder.Next(kStart + milliseconds(240)));
   EXPECT_FALSE(decoder.Deadline());
 }
 
-TEST(KeyDecoder, AStrayIntroducerHoldsTheTypingAfterItForTheDelayOnly) {
-  KeyDecoder decoder;
-  EXPECT_EQ(Decode(decoder, {{"\x1b]", milliseconds(0)}, {"500\r", milliseconds(30)}}),
+// A stray ESC "]" (Alt-]) holds what is typed after it up to its time-out, as
+// an OSC reply split by a slow link must be held; from then on typing comes
+// through, and the bare introducer is a key that types nothing.
+TEST(KeyDecoder, AStrayIntroducerHoldsTheTypingAfterItForTheTimeOutOnly) {
+  KeyDecoder soon;
+  EXPECT_EQ(Decode(soon, {{"\x1b]", milliseconds(0)}, {"500\r", milliseconds(30)}, {"6\r", kTimeOut}}),
+            (Keys{'6', kKeyEnter}));
+  KeyDecoder later;
+  EXPECT_EQ(Decode(later, {{"\x1b]", milliseconds(0)}, {"500\r", kTimeOut}}),
             (Keys{kKeyOther, '5', '0', '0', kKeyEnter}));
 }
 
 // Past the bytes held of one key, the rest of a long sequence is dropped as it
-// comes: one key still, with nothing held beyond its last byte.
+// comes: one key still (none for a report), with nothing held beyond its last byte.
 TEST(KeyDecoder, ALongSequenceIsOneKeyAndHeldNoFurther) {
   KeyDecoder decoder;
   decoder.Feed("\x1b]52;c;", kStart);
@@ -320,14 +421,41 @@ TEST(KeyDecoder, ALongSequenceIsOneKeyAndHeldNoFurther) {
   decoder.Feed("\x1b", kStart + milliseconds(11));
   EXPECT_FALSE(decoder.Next(kStart + milliseconds(11)));
   decoder.Feed("\\z", kStart + milliseconds(12));
-  EXPECT_EQ(decoder.Next(kStart + milliseconds(12)), kKeyOther);
   EXPECT_EQ(decoder.Next(kStart + milliseconds(12)), 'z');
   EXPECT_FALSE(decoder.Deadline());
 
-  // Endless and unterminated, it ends at the delay like any other.
+  // Endless and unterminated, it ends at the time-out like any other.
   Keys keys = Decode(decoder, {{"\x1b[" + std::string(5000, '1'), milliseconds(50)}});
   EXPECT_EQ(keys, Keys{kKeyOther});
   EXPECT_FALSE(decoder.Deadline());
+}
+
+// ESCDELAY as curses programs take it: whole milliseconds, held to a sane range.
+TEST(EscDelayOf, AWholeNumberHeldToItsRangeAnythingElseTheDefault) {
+  const std::pair<const char*, milliseconds> cases[] = {
+      {nullptr, kDelay},
+      {"", kDelay},
+      {"25", milliseconds(25)},
+      {"100", milliseconds(100)},
+      {"250", milliseconds(250)},
+      {"1000", milliseconds(1000)},
+      {"0025", milliseconds(25)},
+      {"0", KeyDecoder::kMinDelay},
+      {"5", KeyDecoder::kMinDelay},
+      {"1001", KeyDecoder::kMaxDelay},
+      {"2147483647", KeyDecoder::kMaxDelay},
+      {"2147483648", kDelay},
+      {"99999999999999999999999", kDelay},
+      {"-5", kDelay},
+      {"+25", kDelay},
+      {" 25", kDelay},
+      {"25 ", kDelay},
+      {"2.5", kDelay},
+      {"0x19", kDelay},
+      {"25ms", kDelay},
+      {"fast", kDelay},
+  };
+  for (const auto& [value, delay] : cases) EXPECT_EQ(EscDelayOf(value), delay) << (value ? value : "unset");
 }
 
 TEST(KeyDecoder, TheTerminalsOwnKeyStringsCount) {
@@ -369,7 +497,7 @@ TEST(KeyDecoder, WithoutUtf8EveryHighByteIsAKey) {
       {"\xc2\x9b"
        "A",
        {kKeyOther, kKeyOther, 'A'}},
-      {"\x1b]0;\x9c\x07z", {kKeyOther, 'z'}},
+      {"\x1b]0;\x9c\x07z", {'z'}},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder({}, false);
