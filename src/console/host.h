@@ -13,13 +13,16 @@ namespace quorven {
 enum class PauseLength : int { Short = 100, Medium = 500, Long = 1000 };
 
 // What became of a print job: taken whole, or refused and not printed at all,
-// with the reason in the print system's own words (UTF-8).
+// with the reason in the print system's own words (UTF-8). A taken job may
+// carry a note the user is to see before going on (UTF-8).
 struct PrintResult {
   bool Taken = true;
   std::string Reason;
+  std::string Note;
 
   static PrintResult Accepted() { return {}; }
-  static PrintResult Refused(std::string reason) { return {false, std::move(reason)}; }
+  static PrintResult AcceptedWith(std::string note) { return {true, "", std::move(note)}; }
+  static PrintResult Refused(std::string reason) { return {false, std::move(reason), {}}; }
   bool operator==(const PrintResult&) const = default;
 };
 

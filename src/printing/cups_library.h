@@ -27,6 +27,7 @@ namespace quorven {
   F(cupsLastError)                \
   F(cupsLastErrorString)          \
   F(cupsServer)                   \
+  F(cupsSetPasswordCB2)           \
   F(cupsStartDestDocument)        \
   F(cupsUser)                     \
   F(cupsWriteRequestData)         \
@@ -34,12 +35,15 @@ namespace quorven {
   F(httpClose)                    \
   F(httpConnect2)                 \
   F(httpGetFd)                    \
+  F(httpGetStatus)                \
   F(httpInitialize)               \
   F(httpSetTimeout)               \
+  F(httpStatus)                   \
   F(ippAddBoolean)                \
   F(ippAddString)                 \
   F(ippAddStrings)                \
   F(ippDelete)                    \
+  F(ippErrorString)               \
   F(ippFirstAttribute)            \
   F(ippGetCount)                  \
   F(ippGetGroupTag)               \

@@ -19,6 +19,11 @@ constexpr Words kWords[] = {
     {PrintReason::ConnectionClosed, "The print system closed the connection before the report was complete."},
     {PrintReason::NotTaken, "The print system did not take the report."},
     {PrintReason::PrintSystemSaid, "{}"},
+    {PrintReason::RefusedWithStatus, "The print system refused the report: {}"},
+    {PrintReason::WantsPassword, "The print system wants a user name and password, which QUORVEN cannot give."},
+    {PrintReason::WantsEncryption, "The print system wants an encrypted connection, and none could be made."},
+    {PrintReason::AnswerLost, "The whole report was sent, but the answer was lost; the next try checks on it."},
+    {PrintReason::PrintedEarlier, "The report of the last try was printed after all; it was not sent again."},
     // The library's words alone ("Host is down") do not say what is down.
     {PrintReason::Unreachable, "Cannot reach the print system: {}"},
     {PrintReason::Lost, "The print system lost the report before printing it."},
@@ -47,6 +52,14 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "kWords holds every reason once, in the order of PrintReason");
 
 constexpr std::string_view kDetail = "{}";
+
+// The printer message gives a reason one row of its own.
+constexpr bool FitTheRow() {
+  for (const Words& words : kWords)
+    if (words.Text.size() > 80) return false;
+  return true;
+}
+static_assert(FitTheRow(), "a reason's words fit the 80 columns of its row");
 
 }  // namespace
 

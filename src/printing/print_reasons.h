@@ -17,6 +17,11 @@ enum class PrintReason {
   ConnectionClosed,      // the scheduler closed or reset the connection before its job held the whole report
   NotTaken,              // refused, and the print system said nothing of why
   PrintSystemSaid,       // the print system's own words
+  RefusedWithStatus,     // an HTTP status with its text ("503 Service Unavailable"), or an IPP status's name
+  WantsPassword,         // the print system asks for a user name and password
+  WantsEncryption,       // the print system asks for an encrypted connection, and none could be made
+  AnswerLost,            // the whole report was sent, and no answer said what became of it
+  PrintedEarlier,        // not a refusal: the note on a report the last try's job printed after all
   Unreachable,           // the library's words on why no connection could be made
   Lost,                  // our job is gone from the scheduler
   Held,                  // the queue holds new jobs

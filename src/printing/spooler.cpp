@@ -5,7 +5,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -65,21 +67,28 @@ struct Submission {
 
 int KeepWaiting(http_t*, void* watch) { return static_cast<RequestWatch*>(watch)->GoOn() ? 1 : 0; }
 
+// The library's own answer to a password request reads the terminal, which
+// belongs to the key wait: no password is given, and the request fails at once.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
 // One connection to the scheduler, which the watch cuts when it ends the requests.
 class Connection {
  public:
   explicit Connection(const Submission& submission) : cups_(submission.Cups), watch_(*submission.Watch) {
     const int left = watch_.MillisecondsLeft();
     if (left <= 0) return;
+    // The library keeps the callback for each thread: set on the one that asks.
+    cups_.cupsSetPasswordCB2(NoPassword, nullptr);
     http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1, left,
                                watch_.ConnectCancel());
     if (http_ == nullptr) return;
-    // Every wait of the library may last the whole deadline: the watch ends
-    // it, by cutting the connection, at the deadline or for a signal. The
+    // Every wait of the library may last the rest of the deadline: the watch
+    // ends it, by cutting the connection, at the deadline or for a signal. The
     // library's read of an answer's body gives up after one such wait without
-    // asking the callback, so a shorter one would fail a slow answer.
+    // asking the callback, so a shorter one would fail a slow answer; and a
+    // connection no watch cuts still ends its waits by then.
     const double whole = std::chrono::duration<double>(submission.Settings.Deadline).count();
-    cups_.httpSetTimeout(http_, whole, KeepWaiting, &watch_);
+    cups_.httpSetTimeout(http_, std::min(whole, left / 1000.0), KeepWaiting, &watch_);
     Refresh();
   }
   Connection(const Connection&) = delete;
@@ -113,16 +122,41 @@ class Connection {
 
 // Why the last request failed. The library reports a wait it gave up, or a
 // connection that went, as whatever it then lacked ("No default destination",
-// "Success"), which would name the wrong cause.
+// "Success"), and an HTTP status that turned a request away as whatever the
+// next step missed, all of which would name the wrong cause.
 PrintResult Failure(const Submission& submission, const Connection* connection) {
   if (submission.Watch->Stopped()) return Refusal(PrintReason::Interruption);
   if (submission.Watch->TimedOut())
     return Refusal(PrintReason::NoAnswerInTime, {DeadlineText(submission.Settings.Deadline)});
+  const CupsLibrary& cups = submission.Cups;
+  const ipp_status_t status = cups.cupsLastError();
+  const http_status_t answer =
+      connection != nullptr && connection->Get() != nullptr ? cups.httpGetStatus(connection->Get()) : HTTP_STATUS_ERROR;
+  if (answer == HTTP_STATUS_UNAUTHORIZED || status == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+      status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
+    return Refusal(PrintReason::WantsPassword);
+  // The library answers a demand for encryption by upgrading the connection
+  // (as cupsEncryption allows); this is what is left when that failed.
+  if (answer == HTTP_STATUS_UPGRADE_REQUIRED || status == IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED ||
+      status == IPP_STATUS_ERROR_CUPS_PKI)
+    return Refusal(PrintReason::WantsEncryption);
+  if (answer >= HTTP_STATUS_BAD_REQUEST) {
+    const char* text = cups.httpStatus(answer);
+    return Refusal(PrintReason::RefusedWithStatus, {std::to_string(answer) + " " + (text != nullptr ? text : "")});
+  }
   if (connection != nullptr && connection->Closed()) return Refusal(PrintReason::ConnectionClosed);
-  const ipp_status_t status = submission.Cups.cupsLastError();
+  const char* said = cups.cupsLastErrorString();
+  const bool words = said != nullptr && *said != '\0';
+  if (!Succeeded(status) && answer == HTTP_STATUS_OK) {
+    // An answer that came, with a status but no words of the scheduler's own:
+    // the library gives the status's name, which alone says nothing of whom.
+    const char* name = cups.ippErrorString(status);
+    if (name != nullptr && (status == IPP_STATUS_ERROR_INTERNAL || !words || std::strcmp(said, name) == 0))
+      return Refusal(PrintReason::RefusedWithStatus, {name});
+  }
+  // The library's own failures of the line are "internal errors" too.
   if (status == IPP_STATUS_ERROR_INTERNAL) return Refusal(PrintReason::ConnectionClosed);
-  const char* said = submission.Cups.cupsLastErrorString();
-  if (!Succeeded(status) && said != nullptr && *said != '\0') return Refusal(PrintReason::PrintSystemSaid, {said});
+  if (!Succeeded(status) && words) return Refusal(PrintReason::PrintSystemSaid, {said});
   return Refusal(PrintReason::NotTaken);
 }
 
@@ -173,7 +207,9 @@ std::optional<PrintResult> SettleEarlierJob(Submission& submission, const Connec
   const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), earlier->Job);
   if (!outcome || !submission.Watch->GoOn()) return Failure(submission, connection);
   submission.SetPending(std::nullopt);
-  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document) return PrintResult::Accepted();
+  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document)
+    return earlier->SentWhole ? PrintResult::AcceptedWith(ReasonText(PrintReason::PrintedEarlier))
+                              : PrintResult::Accepted();
   return std::nullopt;
 }
 
@@ -189,13 +225,27 @@ std::optional<Destination> OpenDestination(const Submission& submission, const C
   return destination;
 }
 
+// A job made once its submission was given up: the caller may already have
+// gone on to another try that does not know of it, so it is cancelled at once,
+// on a line of its own (the watch has cut the last one), within a short time
+// of its own.
+void CancelAbandonedJob(Submission& submission, const JobIdentity& job) {
+  Submission cleanup(submission.Cups, submission.Settings, "", std::nullopt,
+                     std::make_shared<RequestWatch>(SubmissionClock::now() + kSettleAtEnd));
+  const Connection connection(cleanup);
+  if (connection.Get() != nullptr && CancelJob(submission.Cups, connection.Get(), job.Id))
+    submission.SetPending(std::nullopt);
+}
+
 // Creates the job, with a uuid of our own so that a job whose answer is lost
 // can still be found, and asks it at once for what tells it from a job the
 // scheduler may later give the same number. The job is pending from before it
-// is made: whatever becomes of an answer, it is looked for.
+// is made: whatever becomes of an answer, it is looked for. A submission given
+// up makes no job.
 std::optional<JobIdentity> CreateJob(Submission& submission, const Connection& connection,
                                      const Destination& destination) {
   const CupsLibrary& cups = submission.Cups;
+  if (!submission.Watch->GoOn()) return std::nullopt;
   JobIdentity job{0, NewJobUuid(), kJobTitle, 0};
   submission.SetPending(PendingPrintJob{job, submission.Document});
   cups_option_t* options = nullptr;
@@ -207,6 +257,10 @@ std::optional<JobIdentity> CreateJob(Submission& submission, const Connection& c
   if (!Succeeded(status) || id <= 0) return std::nullopt;
   job.Id = id;
   submission.SetPending(PendingPrintJob{job, submission.Document});
+  if (!submission.Watch->GoOn()) {
+    CancelAbandonedJob(submission, job);
+    return std::nullopt;
+  }
   const JobLookup made = AskJob(cups, connection.Get(), job.Id);
   if (!made.Answered || !made.Job || !submission.Watch->GoOn()) return std::nullopt;
   job = IdentityOf(*made.Job, job.Uuid);
@@ -222,6 +276,7 @@ std::optional<PrintResult> SendDocument(const Submission& submission, const Conn
   const CupsLibrary& cups = submission.Cups;
   const RequestWatch& watch = *submission.Watch;
   http_t* http = connection.Get();
+  if (!watch.GoOn()) return std::nullopt;
   if (cups.cupsStartDestDocument(http, destination.Dest.get(), destination.Info.get(), job.Id, kJobTitle,
                                  CUPS_FORMAT_TEXT, 0, nullptr, 1) != HTTP_STATUS_CONTINUE ||
       !watch.GoOn())
@@ -248,7 +303,13 @@ PrintResult ConfirmJob(Submission& submission, const Connection& connection, con
     const Connection again(submission);
     if (again.Get() != nullptr) confirmed = FindJob(submission.Cups, again.Get(), job);
   }
-  if (!confirmed.Answered) return Failure(submission, connection);
+  if (!confirmed.Answered) {
+    // The library said the document was done, which it says too when the line
+    // went before the answer: whether it printed is for the next try to ask.
+    if (!sent.Taken || !submission.Watch->GoOn()) return Failure(submission, connection);
+    submission.SetPending(PendingPrintJob{job, submission.Document, true});
+    return Refusal(PrintReason::AnswerLost);
+  }
   if (confirmed.Job && OutcomeOf(*confirmed.Job) == JobOutcome::Printed) {
     submission.SetPending(std::nullopt);
     return PrintResult::Accepted();

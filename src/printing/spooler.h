@@ -24,6 +24,9 @@ namespace quorven {
 struct PendingPrintJob {
   JobIdentity Job;
   std::string Document;  // the report it was to hold, as sent
+  // The user was told the whole report was sent: the next try that finds it
+  // printed says so.
+  bool SentWhole = false;
 };
 
 // A report that a device or pipe took part of before its submission ended,

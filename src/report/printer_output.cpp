@@ -35,6 +35,20 @@ int ShowPrinterMessage(Run& run, const std::string& reason) {
   return run.Host.ReadKey();
 }
 
+// The printer message's layout for a report that was printed with something to
+// say: the note on row 3; returns after any key.
+void ShowPrintedNote(Run& run, const std::string& note) {
+  Console& console = run.Console;
+  console.ClearScreen();
+  console.WriteText("Report Printed");
+  console.WriteLineEnd();
+  console.WriteText("Press any key to Continue.");
+  console.WriteLineEnd();
+  console.WriteText(Cp437FromUtf8(note).substr(0, kColumns));
+  if (console.CursorColumn() != 1) console.WriteLineEnd();
+  run.Host.ReadKey();
+}
+
 }  // namespace
 
 void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer) {
@@ -80,7 +94,10 @@ bool HandOverPrintJob(Run& run, const std::vector<std::string>& job) {
   // The same job each time: a refused job printed nothing, so nothing comes out twice.
   for (;;) {
     const PrintResult result = run.Host.SubmitPrintJob(job);
-    if (result.Taken) return true;
+    if (result.Taken) {
+      if (!result.Note.empty()) ShowPrintedNote(run, result.Note);
+      return true;
+    }
     if (ShowPrinterMessage(run, result.Reason) == kKeyEscape) return false;
   }
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -153,6 +154,43 @@ TEST_F(PrintingThroughCups, ARefusalShowsThePrintSystemsReason) {
     session.PressEscape();
     Quit(session);
   }
+}
+
+size_t EntriesOf(pid_t pid, const char* what) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/" + what;
+  size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+// A queue that wants a user name and password, reached over TCP: the library
+// asks nobody (no prompt over the screen, no key taken for a password), so the
+// message comes at once and each key answers it as always; tries leave no
+// thread or descriptor behind, and no job is made.
+TEST(PrintingWithPassword, TheQueueIsToldAtOnceAndTheKeysStayTheProgramsOwn) {
+  if (const std::string why = CupsScheduler::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  CupsScheduler cups(CupsScheduler::Options{true});
+  const std::string reason = "The print system wants a user name and password, which QUORVEN cannot give.";
+  TempFolder shop;
+  WritePrintingShop(shop);
+  TerminalSession session(Shop(shop));
+  BuyAndPrint(session);
+  ASSERT_TRUE(ShowsPrinterMessage(session, reason, 2s)) << cups.Log();
+  const size_t threads = EntriesOf(session.Pid(), "task"), descriptors = EntriesOf(session.Pid(), "fd");
+  for (int attempt = 2; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    session.Type("s");
+    const Clock::time_point typed = Clock::now();
+    ASSERT_TRUE(ShowsPrinterMessage(session, reason, 2s)) << session.ScreenDump();
+    EXPECT_LT(SecondsSince(typed), 1.5);
+    EXPECT_EQ(session.ScreenDump().find("Password"), std::string::npos) << session.ScreenDump();
+    EXPECT_EQ(EntriesOf(session.Pid(), "task"), threads);
+    EXPECT_EQ(EntriesOf(session.Pid(), "fd"), descriptors);
+  }
+  session.PressEscape();
+  Quit(session);
+  EXPECT_TRUE(cups.JobList().empty());
 }
 
 // The scheduler freezes before the hand-over: the printer message comes by the

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -478,6 +479,118 @@ TEST_F(SpoolerTest, ASilentSchedulerAtTheEndLeavesTheHeldJobAndDoesNotWait) {
   EXPECT_LT(SecondsSince(ending), 0.3);
   Cups().Resume();
   EXPECT_EQ(Cups().SettledStates(), std::vector<int>{kHeld});
+}
+
+// A print server that turns a request away: an HTTP status instead of the
+// answer, or an answer whose IPP status says it failed. The reason is the
+// status in the print system's words, at once; the next try prints once, and
+// a job the refused try left without its report is cancelled.
+TEST_F(SpoolerTest, ARefusalByStatusIsToldInItsWordsAtOnce) {
+  struct Case {
+    const char* what;
+    CupsRelay::Rule rule;
+    std::string reason;
+    std::vector<int> states;
+  };
+  const auto status = [](int operation, Act what, int code, int times = 1) {
+    CupsRelay::Rule rule{operation, what, 0ms, times};
+    rule.Status = code;
+    return rule;
+  };
+  const std::string refused = "The print system refused the report: ";
+  const std::vector<Case> cases{
+      {"HTTP 500 for the default",
+       status(ipp::kCupsGetDefault, Act::AnswerHttpStatus, 500),
+       refused + "500 Internal Server Error",
+       {kCompleted}},
+      {"HTTP 503 for the printer",
+       status(ipp::kGetPrinterAttributes, Act::AnswerHttpStatus, 503),
+       refused + "503 Service Unavailable",
+       {kCompleted}},
+      {"HTTP 503 for the job",
+       status(ipp::kCreateJob, Act::AnswerHttpStatus, 503),
+       refused + "503 Service Unavailable",
+       {kCompleted}},
+      {"HTTP 500 for the document",
+       status(ipp::kSendDocument, Act::AnswerHttpStatus, 500),
+       refused + "500 Internal Server Error",
+       {kCanceled, kCompleted}},
+      {"IPP internal error for the printer",
+       status(ipp::kGetPrinterAttributes, Act::AnswerIppStatus, 0x0500),
+       refused + "server-error-internal-error",
+       {kCompleted}},
+      {"IPP internal error for the job",
+       status(ipp::kCreateJob, Act::AnswerIppStatus, 0x0500),
+       refused + "server-error-internal-error",
+       {kCanceled, kCompleted}},
+      // Every request, the library's upgrade to TLS included, is met with
+      // HTTP 426: the library cannot give what the server wants.
+      {"HTTP 426 for everything",
+       status(ipp::kAny, Act::AnswerHttpStatus, 426, CupsRelay::kEvery),
+       "The print system wants an encrypted connection, and none could be made.",
+       {kCompleted}},
+  };
+  size_t printed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = Cups().JobList().size();
+    CupsRelay relay(Cups().ServerSocket());
+    relay.Add(c.rule);
+    Spooler spooler(Settings(3s));
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(spooler.Submit(LinesOf(kReport)), PrintResult::Refused(c.reason)) << relay.OperationsText();
+    EXPECT_LT(SecondsSince(start), 1.0) << "a refusal is told at once";
+    relay.ClearRules();
+    EXPECT_EQ(spooler.Submit(LinesOf(kReport)), PrintResult::Accepted()) << relay.OperationsText();
+    EXPECT_EQ(Cups().SettledStates(before), c.states) << relay.OperationsText();
+    EXPECT_EQ(Cups().WaitForJobs(++printed).size(), printed);
+  }
+}
+
+// The whole report went, and then every answer about the job was lost: the
+// message says just that; the next try finds the job printed and says so,
+// with one copy at the printer.
+TEST_F(SpoolerTest, AnAnswerLostAfterTheWholeReportIsToldAndTheNextTrySaysItPrinted) {
+  CupsRelay relay(Cups().ServerSocket());
+  relay.Add({ipp::kSendDocument, Act::DropAnswer});
+  relay.Add({ipp::kGetJobAttributes, Act::DropAnswer, 0ms, CupsRelay::kEvery, kConfirm});
+  Spooler spooler(Settings(3s));
+  EXPECT_EQ(spooler.Submit(LinesOf(kReport)), Refusal(PrintReason::AnswerLost)) << relay.OperationsText();
+  relay.ClearRules();
+  EXPECT_EQ(spooler.Submit(LinesOf(kReport)),
+            PrintResult::AcceptedWith("The report of the last try was printed after all; it was not sent again."))
+      << relay.OperationsText();
+  EXPECT_TRUE(Printed({kReport}, {kCompleted})) << relay.OperationsText();
+}
+
+// How many threads and descriptors the process has now.
+size_t Entries(const char* folder) {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// A queue whose policy wants a user name and password for a job, reached over
+// TCP as a remote print server is: the message comes at once, nothing is
+// written to the terminal, no job is made, and each try leaves no thread or
+// descriptor behind. (That the library never reads the terminal is seen
+// through a real one, in the end-to-end tests.)
+TEST(SpoolerPassword, AQueueThatWantsAPasswordIsToldAtOnceAndLeavesNothingBehind) {
+  if (const std::string why = CupsScheduler::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  CupsScheduler cups(CupsScheduler::Options{true});
+  Spooler spooler(Settings(3s));
+  const size_t threads = Entries("/proc/self/task"), descriptors = Entries("/proc/self/fd");
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    PrintResult result;
+    const Clock::time_point start = Clock::now();
+    const std::string shown = TerminalOutputOf([&] { result = spooler.Submit(LinesOf(kReport)); });
+    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_EQ(result, Refusal(PrintReason::WantsPassword)) << cups.Log();
+    EXPECT_EQ(shown, "") << "the library wrote to the terminal";
+    EXPECT_EQ(Entries("/proc/self/task"), threads);
+    EXPECT_EQ(Entries("/proc/self/fd"), descriptors);
+  }
+  EXPECT_TRUE(cups.JobList().empty());
 }
 
 TEST(SpoolerLibrary, ALibraryThatCannotBeUsedIsAPrinterMessageWithItsReason) {

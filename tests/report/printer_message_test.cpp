@@ -92,6 +92,32 @@ TEST(HandOverPrintJob, EscAtThePrinterMessageGivesUp) {
   EXPECT_EQ(host.KeysLeft(), 1u);  // nothing read after the Esc
 }
 
+// A job the print system took with a note (the last try's job printed after
+// all): the note in the printer message's layout, without the bell, and any
+// key goes on; the job is not handed over again.
+TEST(HandOverPrintJob, ATakenJobWithANoteShowsItUntilAKey) {
+  FakeHost host;
+  quorven::Run run(host);
+  host.PrinterAnswers = {PrintResult::Refused("The answer was lost."),
+                         PrintResult::AcceptedWith("It printed \xc3\xa9.")};
+  std::vector<Console> seen;
+  host.BeforeKey = [&] { seen.push_back(run.Console); };
+  host.Type("abc");
+  EXPECT_TRUE(HandOverPrintJob(run, kJob));
+  EXPECT_EQ(host.RefusedPrintJobs, 1);
+  EXPECT_EQ(host.PrintJobs, std::vector<std::vector<std::string>>{kJob});
+  EXPECT_EQ(host.Bells, 1);        // the refusal's only
+  EXPECT_EQ(host.KeysLeft(), 1u);  // one key for the refusal, one for the note
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(ScreenMatches(GridOf(seen[1]), R"(
+ 1|Report Printed
+ 2|Press any key to Continue.
+ 3|It printed é.
+ 4|‸
+ 5|
+)"));
+}
+
 TEST(HandOverPrintJob, ATakenJobShowsNothing) {
   FakeHost host;
   quorven::Run run(host);

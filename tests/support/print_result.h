@@ -9,7 +9,7 @@ namespace quorven {
 
 inline void PrintTo(const PrintResult& result, std::ostream* out) {
   if (result.Taken)
-    *out << "Accepted";
+    *out << "Accepted" << (result.Note.empty() ? "" : "(note \"" + result.Note + "\")");
   else
     *out << "Refused(\"" << result.Reason << "\")";
 }

@@ -3,6 +3,7 @@
 // side's HTTP messages whole before it passes them on.
 #include "printing/support/cups_relay.h"
 
+#include <cups/http.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -182,6 +183,21 @@ std::optional<std::pair<std::string, int>> ReadOperation(Stream& stream, const F
   start += *first;
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(start[data + k]); };
   return std::pair<std::string, int>{start, byte(2) << 8 | byte(3)};
+}
+
+// The answer of a server that turns the request away with an HTTP status.
+std::string StatusAnswer(int status) {
+  return "HTTP/1.1 " + std::to_string(status) + " " + httpStatus(static_cast<http_status_t>(status)) +
+         "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+}
+
+// Puts `status` in place of the IPP status of an answer's body, as it was sent.
+void SetIppStatus(std::string& body, const Framing& framing, int status) {
+  size_t data = 0;
+  if (framing.Chunked) data = body.find("\r\n") + 2;
+  if (data + 4 > body.size()) return;
+  body[data + 2] = static_cast<char>(status >> 8);
+  body[data + 3] = static_cast<char>(status & 0xff);
 }
 
 void Close(int fd) {
@@ -380,6 +396,13 @@ void CupsRelay::CopyRequests(Link& link) {
     }
     std::optional<std::string> body = ReadBody(program, framing, start->first, false);
     if (!body) break;
+    if (rule.What == Act::AnswerHttpStatus) {
+      // The line is closed after the answer: a scheduler that had the header
+      // waits for a body it never gets.
+      WriteAll(link.Program, StatusAnswer(rule.Status));
+      link.Cut();
+      return;
+    }
     if (!header_sent && !WriteAll(link.Scheduler, *header)) break;
     if (!WriteAll(link.Scheduler, *body)) break;
   }
@@ -422,6 +445,9 @@ void CupsRelay::CopyAnswers(Link& link) {
         break;
       case Act::DropAnswer:
         go = false;
+        break;
+      case Act::AnswerIppStatus:
+        SetIppStatus(*body, framing, rule.Status);
         break;
       default:
         break;

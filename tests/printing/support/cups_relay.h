@@ -52,6 +52,12 @@ class CupsRelay {
     HoldAnswer,   // the scheduler has done it; its answer is kept until Release or DropHeld
     DropRequest,  // the request never reaches the scheduler; the program's line is closed
     DropAnswer,   // the scheduler has done it; the program's line is closed instead of the answer
+    // The request never reaches the scheduler: the relay answers it with the
+    // HTTP status Status and an empty body, and closes the line, as a server
+    // that is overloaded, broken or wants what the program lacks would.
+    AnswerHttpStatus,
+    // The scheduler has done it; its answer carries the IPP status Status instead of its own.
+    AnswerIppStatus,
   };
   static constexpr int kEvery = -1;  // a rule's Times: every matching exchange
 
@@ -64,6 +70,7 @@ class CupsRelay {
     std::chrono::milliseconds Delay{0};
     int Times = 1;
     int After = 0;
+    int Status = 0;  // for AnswerHttpStatus and AnswerIppStatus
   };
 
   // Listens on a socket of its own and points CUPS_SERVER at it (put back when

@@ -135,6 +135,20 @@ Account SchedulerAccount() {
   return {user, group_name, group_name};
 }
 
+// A TCP port of 127.0.0.1 free now, for cupsd to listen on.
+int FreePort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  const bool found = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  if (probe >= 0) ::close(probe);
+  if (!found) throw std::runtime_error(std::string("no free port on 127.0.0.1: ") + std::strerror(errno));
+  return ntohs(address.sin_port);
+}
+
 // Under /tmp unless TMPDIR is short enough for a Unix socket path inside it.
 std::string TemporaryBase() {
   std::error_code error;
@@ -181,17 +195,18 @@ std::string CupsScheduler::Unavailable() {
   return "";
 }
 
-CupsScheduler::CupsScheduler() {
+CupsScheduler::CupsScheduler(Options options) : options_(options) {
   // The tests talk to the scheduler through the CUPS library, which wants
   // SIGPIPE ignored; the spooler puts back whatever action it found.
   ::signal(SIGPIPE, SIG_IGN);
   try {
     folder_ = std::make_unique<TemporaryFolder>("cups");
     socket_ = Folder() + "/run/cups.sock";
+    if (options_.PasswordForJobs) tcp_ = "127.0.0.1:" + std::to_string(FreePort());
     WriteConfiguration();
     StartScheduler();
     WaitForSocket();
-    environment_.push_back(std::make_unique<ScopedEnvironment>("CUPS_SERVER", socket_));
+    environment_.push_back(std::make_unique<ScopedEnvironment>("CUPS_SERVER", tcp_.empty() ? socket_ : tcp_));
     // Either would outrank the scheduler's default destination.
     environment_.push_back(std::make_unique<ScopedEnvironment>("LPDEST", std::nullopt));
     environment_.push_back(std::make_unique<ScopedEnvironment>("PRINTER", std::nullopt));
@@ -224,11 +239,16 @@ void CupsScheduler::WriteConfiguration() const {
   }
   std::ofstream server(base + "/cupsd.conf");
   server << "LogLevel warn\n"
-         << "Listen " << socket_ << "\n"
-         << "Browsing No\n"
+         << "Listen " << socket_ << "\n";
+  if (!tcp_.empty()) server << "Listen " << tcp_ << "\n";
+  server << "Browsing No\n"
          << "WebInterface No\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+         << "<Policy default>\n";
+  if (options_.PasswordForJobs)
+    server << "  <Limit Create-Job Print-Job>\n    AuthType Basic\n    Require valid-user\n"
+           << "    Order deny,allow\n  </Limit>\n";
+  server << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   const Account account = SchedulerAccount();
   std::ofstream files(base + "/cups-files.conf");
   files << "ServerRoot " << base << "/root\n"

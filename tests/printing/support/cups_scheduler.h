@@ -113,6 +113,15 @@ class CupsScheduler {
     std::string Title;
   };
 
+  // How the scheduler is set up beyond the default.
+  struct Options {
+    // Create-Job and Print-Job want a user name and password (HTTP Basic), and
+    // the scheduler listens on a TCP port of 127.0.0.1 too, which CUPS_SERVER
+    // then names: over its own socket it would take the peer's credentials
+    // instead of asking.
+    bool PasswordForJobs = false;
+  };
+
   // Empty when a scheduler can run here; otherwise why not (cupsd or its
   // administration tools not installed), fit for GTEST_SKIP.
   static std::string Unavailable();
@@ -120,7 +129,8 @@ class CupsScheduler {
   // Starts cupsd, the socket printer and the queue, and points CUPS_SERVER at
   // the scheduler. Throws std::runtime_error, with the scheduler's log, when
   // any step fails.
-  CupsScheduler();
+  CupsScheduler() : CupsScheduler(Options()) {}
+  explicit CupsScheduler(Options options);
   CupsScheduler(const CupsScheduler&) = delete;
   CupsScheduler& operator=(const CupsScheduler&) = delete;
   // Stops cupsd and the printer, removes the folder, restores the environment.
@@ -128,6 +138,8 @@ class CupsScheduler {
 
   // The scheduler's Unix socket, as CUPS_SERVER holds it.
   const std::string& ServerSocket() const { return socket_; }
+  // "127.0.0.1:PORT" with PasswordForJobs, as CUPS_SERVER then holds it; else empty.
+  const std::string& TcpAddress() const { return tcp_; }
   // The scheduler's folder (cupsd.conf, log/error_log, spool, ...).
   const std::string& Folder() const { return folder_->Path(); }
   // The default queue's printer port on 127.0.0.1.
@@ -189,8 +201,10 @@ class CupsScheduler {
     std::unique_ptr<SocketPrinter> Printer;
   };
 
+  Options options_;
   std::unique_ptr<TemporaryFolder> folder_;
   std::string socket_;
+  std::string tcp_;
   pid_t cupsd_ = -1;
   bool paused_ = false;
   std::vector<Queue> printers_;
