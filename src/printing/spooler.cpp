@@ -56,10 +56,20 @@ struct Submission {
     const std::lock_guard<std::mutex> lock(mutex_);
     result_ = std::move(result);
   }
+  // The job that made the report count as printed, to be followed.
+  std::optional<JobIdentity> Counted() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return counted_;
+  }
+  void SetCounted(const JobIdentity& job) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    counted_ = job;
+  }
 
  private:
   std::mutex mutex_;
   std::optional<PendingPrintJob> pending_;
+  std::optional<JobIdentity> counted_;
   PrintResult result_ = Refusal(PrintReason::NotTaken);
 };
 
@@ -173,7 +183,10 @@ std::optional<PrintResult> SettleEarlierJob(Submission& submission, const Connec
   const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), earlier->Job);
   if (!outcome || !submission.Watch->GoOn()) return Failure(submission, connection);
   submission.SetPending(std::nullopt);
-  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document) return PrintResult::Accepted();
+  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document) {
+    submission.SetCounted(earlier->Job);
+    return PrintResult::Accepted();
+  }
   return std::nullopt;
 }
 
@@ -251,6 +264,7 @@ PrintResult ConfirmJob(Submission& submission, const Connection& connection, con
   if (!confirmed.Answered) return Failure(submission, connection);
   if (confirmed.Job && OutcomeOf(*confirmed.Job) == JobOutcome::Printed) {
     submission.SetPending(std::nullopt);
+    submission.SetCounted(job);
     return PrintResult::Accepted();
   }
   return !sent.Taken ? sent : Refusal(NotPrintedReason(confirmed.Job));
@@ -280,7 +294,10 @@ void SubmitAndSettle(Submission& submission) {
     const Connection connection(submission);
     if (connection.Get() != nullptr) {
       const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), left->Job);
-      if (outcome == JobOutcome::Printed && left->Document == submission.Document) result = PrintResult::Accepted();
+      if (outcome == JobOutcome::Printed && left->Document == submission.Document) {
+        submission.SetCounted(left->Job);
+        result = PrintResult::Accepted();
+      }
       if (outcome) submission.SetPending(std::nullopt);
     }
   }
@@ -338,7 +355,10 @@ PrintResult Spooler::SubmitToCups(const std::string& document) {
   if (watched == Watched::LeftRunning)
     return watch->Stopped() ? Refusal(PrintReason::Interruption)
                             : Refusal(PrintReason::NoAnswerInTime, {DeadlineText(settings_.Deadline)});
-  return submission->Result();
+  PrintResult result = submission->Result();
+  if (const std::optional<JobIdentity> counted = submission->Counted(); result.Taken && counted)
+    follow_.Add(*load.Library, *counted);
+  return result;
 }
 
 void InterruptHandOver() noexcept { StopRequestsInProgress(); }
