@@ -52,6 +52,12 @@ bool IsFolder(const std::string& folder) {
   return false;
 }
 
+// A report the print system dropped after it counted as printed, and which
+// no screen has told: the screens are gone, so it is told here.
+void TellPrintNews(quorven::SystemHost& host) {
+  for (const std::string& news : host.LastPrintNews()) WriteAll("quorven: " + Printable(news.c_str()) + "\n", stderr);
+}
+
 int CheckShopIn(const std::string& folder) {
   if (!IsFolder(folder)) return 1;
   std::vector<quorven::Problem> problems = quorven::CheckShop(folder);
@@ -98,6 +104,7 @@ int RunShop(const quorven::CommandLine& command) {
       outcome = quorven::RunProgram(run);
     } catch (const quorven::TerminalSignal& caught) {
       host.Close(false);
+      TellPrintNews(host);
       return 128 + caught.Signal;
     }
     host.Close(true);
@@ -106,6 +113,7 @@ int RunShop(const quorven::CommandLine& command) {
       WriteAll(quorven::MissingShopHint(FullPath(folder)), stderr);
     else
       WriteAll(quorven::FatalNote(run, outcome), stderr);
+    TellPrintNews(host);
     return outcome.ExitStatus;
   } catch (const std::exception& error) {
     // The host is gone by now, and the terminal with it restored.

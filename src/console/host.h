@@ -38,6 +38,10 @@ class Host {
   // as the report wrote them, each without its line end. Returns within its
   // deadline, having printed the job once or not at all.
   virtual PrintResult SubmitPrintJob(const std::vector<std::string>& lines) = 0;
+  // What became of jobs taken earlier since the last call: one reason for
+  // each that ended without printing (UTF-8). Returns at once, whatever the
+  // print system is doing.
+  virtual std::vector<std::string> TakePrintNews() { return {}; }
 };
 
 }  // namespace quorven

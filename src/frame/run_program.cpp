@@ -14,6 +14,7 @@ namespace quorven {
 
 int ChooseCategory(Run& run) {
   for (;;) {
+    TellPrintNews(run);
     const MainMenuChoice chosen = ShowMainMenu(run);
     if (!chosen.Purchases()) return chosen.Category;
     ShowPurchases(run);
@@ -21,7 +22,11 @@ int ChooseCategory(Run& run) {
 }
 
 void BrowseCategory(Run& run, int category) {
-  while (ShowCategoryScreen(run, category) == CategoryChoice::Purchases) ListPurchases(run);
+  for (;;) {
+    TellPrintNews(run);
+    if (ShowCategoryScreen(run, category) != CategoryChoice::Purchases) return;
+    ListPurchases(run);
+  }
 }
 
 void RunScreens(Run& run) {

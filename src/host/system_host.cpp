@@ -15,6 +15,8 @@ SystemHost::~SystemHost() {
   SetEndingSignalHook(nullptr);
 }
 
+std::vector<std::string> SystemHost::LastPrintNews() { return spooler_.Follow().LastNews(); }
+
 PrintResult SystemHost::SubmitPrintJob(const std::vector<std::string>& lines) {
   CheckSignal();
   PrintResult result = spooler_.Submit(lines);

@@ -31,6 +31,10 @@ class SystemHost : public Host {
   void Pause(PauseLength length) override { terminal_.Pause(length); }
   void Bell() override { terminal_.Bell(); }
   PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
+  std::vector<std::string> TakePrintNews() override { return spooler_.Follow().TakeNews(); }
+  // At the end of the run, the terminal given back: the news of one last
+  // short look and every news not told yet.
+  std::vector<std::string> LastPrintNews();
 
  private:
   Terminal terminal_;

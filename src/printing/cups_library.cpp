@@ -71,4 +71,10 @@ CupsLoad LoadCups(const std::string& file) {
   return {loaded.emplace(file, std::move(library)).first->second.get(), ""};
 }
 
+namespace {
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+}  // namespace
+
+void AskNoPassword(const CupsLibrary& cups) { cups.cupsSetPasswordCB2(NoPassword, nullptr); }
+
 }  // namespace quorven

@@ -73,4 +73,10 @@ struct CupsLoad {
 // at once, so that a signal handler installed before still sees the signal.
 CupsLoad LoadCups(const std::string& file);
 
+// Makes the library give no password on the calling thread: its own answer to
+// a password request reads the terminal, which belongs to the key wait, so
+// every thread that makes requests calls this first and such a request fails
+// at once. The library keeps the setting for each thread.
+void AskNoPassword(const CupsLibrary& cups);
+
 }  // namespace quorven

@@ -27,6 +27,8 @@ enum class PrintReason {
   Held,                  // the queue holds new jobs
   Cancelled,             // our job was cancelled
   Aborted,               // our job was aborted
+  CancelledAfterTaken,   // our job was cancelled after it counted as printed
+  AbortedAfterTaken,     // our job was aborted after it counted as printed
   NoThread,              // the requests could not have a thread of their own
   LibraryMissing,        // the library's file
   LibraryNotLoaded,      // the library's file, the loader's words

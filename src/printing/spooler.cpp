@@ -58,18 +58,24 @@ struct Submission {
     const std::lock_guard<std::mutex> lock(mutex_);
     result_ = std::move(result);
   }
+  // The job that made the report count as printed, to be followed.
+  std::optional<JobIdentity> Counted() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return counted_;
+  }
+  void SetCounted(const JobIdentity& job) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    counted_ = job;
+  }
 
  private:
   std::mutex mutex_;
   std::optional<PendingPrintJob> pending_;
+  std::optional<JobIdentity> counted_;
   PrintResult result_ = Refusal(PrintReason::NotTaken);
 };
 
 int KeepWaiting(http_t*, void* watch) { return static_cast<RequestWatch*>(watch)->GoOn() ? 1 : 0; }
-
-// The library's own answer to a password request reads the terminal, which
-// belongs to the key wait: no password is given, and the request fails at once.
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 // One connection to the scheduler, which the watch cuts when it ends the requests.
 class Connection {
@@ -77,8 +83,7 @@ class Connection {
   explicit Connection(const Submission& submission) : cups_(submission.Cups), watch_(*submission.Watch) {
     const int left = watch_.MillisecondsLeft();
     if (left <= 0) return;
-    // The library keeps the callback for each thread: set on the one that asks.
-    cups_.cupsSetPasswordCB2(NoPassword, nullptr);
+    AskNoPassword(cups_);
     http_ = cups_.httpConnect2(cups_.cupsServer(), cups_.ippPort(), nullptr, AF_UNSPEC, cups_.cupsEncryption(), 1, left,
                                watch_.ConnectCancel());
     if (http_ == nullptr) return;
@@ -207,9 +212,11 @@ std::optional<PrintResult> SettleEarlierJob(Submission& submission, const Connec
   const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), earlier->Job);
   if (!outcome || !submission.Watch->GoOn()) return Failure(submission, connection);
   submission.SetPending(std::nullopt);
-  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document)
+  if (*outcome == JobOutcome::Printed && earlier->Document == submission.Document) {
+    submission.SetCounted(earlier->Job);
     return earlier->SentWhole ? PrintResult::AcceptedWith(ReasonText(PrintReason::PrintedEarlier))
                               : PrintResult::Accepted();
+  }
   return std::nullopt;
 }
 
@@ -312,6 +319,7 @@ PrintResult ConfirmJob(Submission& submission, const Connection& connection, con
   }
   if (confirmed.Job && OutcomeOf(*confirmed.Job) == JobOutcome::Printed) {
     submission.SetPending(std::nullopt);
+    submission.SetCounted(job);
     return PrintResult::Accepted();
   }
   return !sent.Taken ? sent : Refusal(NotPrintedReason(confirmed.Job));
@@ -341,7 +349,10 @@ void SubmitAndSettle(Submission& submission) {
     const Connection connection(submission);
     if (connection.Get() != nullptr) {
       const std::optional<JobOutcome> outcome = SettleJob(submission.Cups, connection.Get(), left->Job);
-      if (outcome == JobOutcome::Printed && left->Document == submission.Document) result = PrintResult::Accepted();
+      if (outcome == JobOutcome::Printed && left->Document == submission.Document) {
+        submission.SetCounted(left->Job);
+        result = PrintResult::Accepted();
+      }
       if (outcome) submission.SetPending(std::nullopt);
     }
   }
@@ -399,7 +410,10 @@ PrintResult Spooler::SubmitToCups(const std::string& document) {
   if (watched == Watched::LeftRunning)
     return watch->Stopped() ? Refusal(PrintReason::Interruption)
                             : Refusal(PrintReason::NoAnswerInTime, {DeadlineText(settings_.Deadline)});
-  return submission->Result();
+  PrintResult result = submission->Result();
+  if (const std::optional<JobIdentity> counted = submission->Counted(); result.Taken && counted)
+    follow_.Add(*load.Library, *counted);
+  return result;
 }
 
 void InterruptHandOver() noexcept { StopRequestsInProgress(); }

@@ -11,6 +11,7 @@
 #include "console/host.h"
 #include "printing/cups_job.h"
 #include "printing/cups_library.h"
+#include "printing/job_follow.h"
 #include "printing/print_job.h"
 #include "printing/print_reasons.h"
 #include "printing/print_settings.h"
@@ -58,6 +59,9 @@ class Spooler {
   // would mislead.
   PrintResult Submit(const std::vector<std::string>& lines);
 
+  // The jobs that counted, followed until they complete (see JobFollow).
+  JobFollow& Follow() { return follow_; }
+
  private:
   PrintResult SubmitDocument(const std::string& document);
   PrintResult SubmitToFile(const std::string& document);
@@ -67,6 +71,7 @@ class Spooler {
   Interrupted interrupted_;
   std::optional<PendingPrintJob> pending_;
   std::optional<PartReport> part_written_;
+  JobFollow follow_;
 };
 
 // Ends a submission in progress at once, as its Interrupted test would: it

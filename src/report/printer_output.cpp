@@ -13,17 +13,18 @@
 namespace quorven {
 namespace {
 
-// Shows "Please Check Printer" with the reason on row 4, on a cleared screen
-// and with the bell; returns the key that answers it.
-int ShowPrinterMessage(Run& run, const std::string& reason) {
+// Shows a message of the printer's on a cleared screen and with the bell:
+// what happened on row 1, the key to press on row 2, what else to know on row
+// 3 and the reason on row 4; returns the key that answers it.
+int ShowPrinterMessage(Run& run, const char* happened, const char* hint, const std::string& reason) {
   Console& console = run.Console;
   console.ClearScreen();
   Beep(run.Host);
-  console.WriteText("Please Check Printer");
+  console.WriteText(happened);
   console.WriteLineEnd();
   console.WriteText("Press any key to Continue.");
   console.WriteLineEnd();
-  console.WriteText("(Esc gives up printing; your purchases are kept.)");
+  console.WriteText(hint);
   console.WriteLineEnd();
   // The reason comes from the print system or the file system: shown glyph by
   // glyph, on one row of its own.
@@ -98,8 +99,15 @@ bool HandOverPrintJob(Run& run, const std::vector<std::string>& job) {
       if (!result.Note.empty()) ShowPrintedNote(run, result.Note);
       return true;
     }
-    if (ShowPrinterMessage(run, result.Reason) == kKeyEscape) return false;
+    if (ShowPrinterMessage(run, "Please Check Printer", "(Esc gives up printing; your purchases are kept.)",
+                           result.Reason) == kKeyEscape)
+      return false;
   }
+}
+
+void TellPrintNews(Run& run) {
+  for (const std::string& news : run.Host.TakePrintNews())
+    ShowPrinterMessage(run, "Printing Failed", "(Print the report again from the main menu.)", news);
 }
 
 }  // namespace quorven

@@ -64,4 +64,9 @@ std::vector<std::string> WritePrintedReport(const Run& run);
 // Esc, true once the job is taken.
 bool HandOverPrintJob(Run& run, const std::vector<std::string>& job);
 
+// Tells each report that the print system took and then dropped since last
+// asked, on the printer message's layout, a key after each; shows nothing
+// when there is none.
+void TellPrintNews(Run& run);
+
 }  // namespace quorven

@@ -428,6 +428,10 @@ void CupsScheduler::RejectJobs(const std::string& queue) { RunTool("cupsreject",
 
 void CupsScheduler::AcceptJobs(const std::string& queue) { RunTool("cupsaccept", {queue}); }
 
+void CupsScheduler::StopPrinter(const std::string& queue) { RunTool("cupsdisable", {queue}); }
+
+void CupsScheduler::CancelJob(int id) { RunTool("cancel", {std::to_string(id)}); }
+
 // The state letter of /proc/PID/stat: R, S, T (stopped) ...
 static char ProcessStateOf(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

@@ -154,6 +154,11 @@ class CupsScheduler {
   // The queue refuses new jobs / takes them again.
   void RejectJobs(const std::string& queue = kQueue);
   void AcceptJobs(const std::string& queue = kQueue);
+  // The queue's printer stops (cupsdisable): new jobs wait their turn with
+  // their documents until it starts again.
+  void StopPrinter(const std::string& queue = kQueue);
+  // Cancels a job, as its owner would with cancel.
+  void CancelJob(int id);
   // Freezes cupsd with SIGSTOP: connections are still accepted by the kernel,
   // and nothing is answered until Resume sends SIGCONT.
   void Pause();
