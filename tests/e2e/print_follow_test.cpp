@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,9 +60,11 @@ std::string StandardError(const TempFolder& shop) {
   return ::testing::AssertionSuccess();
 }
 
-bool ShowsNews(const TerminalSession& session) {
+constexpr const char* kAbortedNews = "The print system aborted the report after it had taken it: it was not printed.";
+
+bool ShowsNews(const TerminalSession& session, const char* news = kCancelledNews) {
   return session.HasText(1, 1, "Printing Failed") && session.HasText(2, 1, "Press any key to Continue.") &&
-         session.HasText(3, 1, "(Print the report again from the main menu.)") && session.HasText(4, 1, kCancelledNews);
+         session.HasText(3, 1, "(Print the report again from the main menu.)") && session.HasText(4, 1, news);
 }
 
 class PrintFollow : public testing::CupsSchedulerTest {
@@ -111,6 +114,36 @@ TEST_F(PrintFollow, AJobCancelledBeforeTheRunEndsIsToldOnStandardError) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_EQ(StandardError(shop), std::string("quorven: ") + kCancelledNews + "\n");
+}
+
+// The device fails after the job counted, and the queue aborts it: told at a
+// screen, as a cancelled one is.
+TEST_F(PrintFollow, AJobAbortedAfterItCountedIsToldAtANextScreen) {
+  TempFolder shop;
+  TerminalSession session(Shop(shop));
+  ASSERT_TRUE(BuyAndPrint(session, Cups()));
+  Cups().FailDeviceAndStartPrinter();
+  // The scheduler's word, asked every 50 ms (the program has nothing to show
+  // meanwhile): its socket backend gives the device up after about 5 s.
+  auto aborted = [&] {
+    const std::vector<CupsScheduler::JobEntry> jobs = Cups().JobList();
+    return jobs.size() == 1 && jobs[0].State == CupsScheduler::kAborted;
+  };
+  for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end && !aborted();)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(aborted()) << Cups().Log();
+  bool on_menu = true;
+  for (const auto end = std::chrono::steady_clock::now() + 3s;
+       std::chrono::steady_clock::now() < end && !ShowsNews(session, kAbortedNews);) {
+    session.Type(on_menu ? "1\r" : "\r");
+    on_menu = !on_menu;
+    ASSERT_TRUE(session.WaitForKeyWait());
+  }
+  ASSERT_TRUE(ShowsNews(session, kAbortedNews)) << session.ScreenDump();
+  session.Type(" ");
+  session.Type(on_menu ? "q\r" : "\rq\r");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(StandardError(shop), "") << "told again after the screen told it";
 }
 
 // The threads of a process, its own first.

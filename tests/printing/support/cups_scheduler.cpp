@@ -432,6 +432,13 @@ void CupsScheduler::StopPrinter(const std::string& queue) { RunTool("cupsdisable
 
 void CupsScheduler::CancelJob(int id) { RunTool("cancel", {std::to_string(id)}); }
 
+void CupsScheduler::FailDeviceAndStartPrinter(const std::string& queue) {
+  // Port 1 on the loopback refuses at once; the socket backend gives up on it
+  // after contimeout seconds instead of trying for a week.
+  RunTool("lpadmin", {"-p", queue, "-v", "socket://127.0.0.1:1/?contimeout=1", "-o", "printer-error-policy=abort-job"});
+  RunTool("cupsenable", {queue});
+}
+
 // The state letter of /proc/PID/stat: R, S, T (stopped) ...
 static char ProcessStateOf(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

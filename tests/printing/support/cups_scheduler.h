@@ -159,6 +159,10 @@ class CupsScheduler {
   void StopPrinter(const std::string& queue = kQueue);
   // Cancels a job, as its owner would with cancel.
   void CancelJob(int id);
+  // The queue's device becomes one that cannot be reached, the queue aborts a
+  // job its device fails, and its printer starts again: a job waiting its
+  // turn is aborted about a second later.
+  void FailDeviceAndStartPrinter(const std::string& queue = kQueue);
   // Freezes cupsd with SIGSTOP: connections are still accepted by the kernel,
   // and nothing is answered until Resume sends SIGCONT.
   void Pause();
