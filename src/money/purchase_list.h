@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorven {
@@ -14,9 +15,17 @@ inline constexpr size_t kPurchaseListCapacity = 1500;
 // A purchase record held as its three values, so that any quantity and any name
 // come back exactly as they went in.
 struct PurchaseRecord {
+  PurchaseRecord() = default;
+  PurchaseRecord(float quantity, std::string name, float category, std::string saved_title = {})
+      : Quantity(quantity), Name(std::move(name)), Category(category), SavedTitle(std::move(saved_title)) {}
+
   float Quantity = 0;
   std::string Name;
   float Category = 0;
+  // The category's title as it was when the item was bought, for a record
+  // that a purse brought from a run whose shop named it otherwise; empty: the
+  // title the shop gives its category now.
+  std::string SavedTitle;
   bool operator==(const PurchaseRecord&) const = default;
 };
 
