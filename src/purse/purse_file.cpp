@@ -233,8 +233,9 @@ std::string PurseFile::Keep(const PurseContents& contents) {
   struct stat old;
   mode_t mode = 0;
   if (::fstatat(folder_, name_.c_str(), &old, 0) == 0) {
-    if ((old.st_mode & 0222) == 0 || ::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
-      return "the purse is read-only (" + path_ + ")";
+    if ((old.st_mode & 0222) == 0) return "the purse is read-only (" + path_ + ")";
+    if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
+      return errno == EACCES ? "the purse is read-only (" + path_ + ")" : failed(errno);
     mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return failed(errno);
