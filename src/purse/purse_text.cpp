@@ -1,6 +1,8 @@
 // Writing a purse's text, and reading it back strictly, line by line.
 #include "purse/purse_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -18,14 +20,47 @@ constexpr char32_t kNullGlyph = 0x2400;
 
 void AppendFloat(std::string& out, float value) {
   char digits[64];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  // A whole number below 100000 in either sign is its digits, as the
+  // shortest form has it (1e+05 is shorter than 100000 only from there):
+  // written as an integer, many times faster.
+  std::to_chars_result written;
+  if (value > -100000 && value < 100000 && value == static_cast<float>(static_cast<int>(value)) &&
+      !(value == 0 && std::signbit(value)))
+    written = std::to_chars(digits, digits + sizeof digits, static_cast<int>(value));
+  else
+    written = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, written.ptr);
 }
 
+// The UTF-8 form of each byte's glyph, made once: a save writes every text
+// of the purse at each change.
+struct GlyphForms {
+  std::array<std::string, 256> Form;
+  GlyphForms() {
+    for (int code = 0; code < 256; ++code)
+      AppendUtf8(Form[code], code == 0 ? kNullGlyph : Cp437Glyph(static_cast<unsigned char>(code)));
+  }
+};
+
+bool Printable(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// The length of the run of printable ASCII at the start of the text, which
+// stands for itself in both forms.
+size_t PlainRun(std::string_view text) {
+  size_t run = 0;
+  while (run < text.size() && Printable(text[run])) ++run;
+  return run;
+}
+
 void AppendGlyphs(std::string& out, std::string_view cp437) {
-  for (char byte : cp437) {
-    const unsigned char code = static_cast<unsigned char>(byte);
-    AppendUtf8(out, code == 0 ? kNullGlyph : Cp437Glyph(code));
+  static const GlyphForms kForms;
+  while (!cp437.empty()) {
+    const size_t run = PlainRun(cp437);
+    out.append(cp437.data(), run);
+    cp437.remove_prefix(run);
+    if (cp437.empty()) break;
+    out += kForms.Form[static_cast<unsigned char>(cp437.front())];
+    cp437.remove_prefix(1);
   }
 }
 
@@ -45,6 +80,16 @@ std::string Hex(unsigned value, int digits) {
 
 // A finite float written whole as from_chars reads it, or nothing.
 std::optional<float> FloatOf(std::string_view text) {
+  // Up to 7 digits, with a sign or none, are a whole number that single
+  // precision holds exactly: read as an integer, many times faster.
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (!digits.empty() && digits.size() <= 7 &&
+      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int whole = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+    return negative ? -static_cast<float>(whole) : static_cast<float>(whole);
+  }
   float value = 0;
   const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
   if (read.ec != std::errc() || read.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -55,7 +100,10 @@ std::optional<float> FloatOf(std::string_view text) {
 size_t FirstNonUtf8(std::string_view line) {
   for (size_t position = 0; position < line.size();) {
     char32_t character;
-    if (!DecodeUtf8(line, position, character)) return position;
+    if (static_cast<unsigned char>(line[position]) < 0x80)
+      ++position;
+    else if (!DecodeUtf8(line, position, character))
+      return position;
   }
   return std::string_view::npos;
 }
@@ -63,7 +111,12 @@ size_t FirstNonUtf8(std::string_view line) {
 // Reads a title or a name back into code page 437; says what is wrong with a
 // character that no code page 437 byte shows.
 std::string Cp437Of(std::string_view text, const char* what, std::string& cp437) {
+  cp437.reserve(text.size());
   for (size_t position = 0; position < text.size();) {
+    const size_t run = PlainRun(text.substr(position));
+    cp437.append(text.data() + position, run);
+    position += run;
+    if (position == text.size()) break;
     char32_t character = 0;
     DecodeUtf8(text, position, character);  // the line is UTF-8 already
     if (character == '\t') return std::string("a second TAB, in the ") + what;
@@ -116,7 +169,12 @@ std::string ReadFirstLine(std::string_view line) {
 }  // namespace
 
 std::string WritePurseText(const PurseContents& contents) {
-  std::string text = kPurseFirstLine;
+  std::string text;
+  size_t size = 64;
+  for (const SavedPurchase& purchase : contents.Purchases)
+    size += 48 + purchase.CategoryTitle.size() + purchase.ItemName.size();
+  text.reserve(size);
+  text += kPurseFirstLine;
   text += "\nmoney ";
   AppendFloat(text, contents.Funds);
   text += contents.ConverterUsed ? "\nconverter yes\n" : "\nconverter no\n";

@@ -69,6 +69,13 @@ TEST(PurseText, AwkwardFloatsComeBackBitForBitAndAsTheShortestText) {
       {0.7f, "0.7"},
       {12.34f, "12.34"},
       {1e20f, "1e+20"},
+      {-7.0f, "-7"},
+      {99999.0f, "99999"},
+      {100000.0f, "1e+05"},
+      {-100000.0f, "-1e+05"},
+      {123456.0f, "123456"},
+      {1234567.0f, "1234567"},
+      {0.0f, "0"},
   };
   for (const auto& [value, written] : kFloats) {
     SCOPED_TRACE(written);
@@ -89,6 +96,13 @@ TEST(PurseText, ReadsAnyDecimalThatParsesWhole) {
   const PurseText read = ReadPurseText("QUORVEN PURSE 1\nmoney 0490.50\nconverter yes\npurchase 2e0 01 A\tB\n");
   ASSERT_TRUE(read.Read()) << read.Problem;
   EXPECT_EQ(read.Contents, (PurseContents{490.5f, true, {{2, 1, "A", "B"}}}));
+  // Whole numbers of every length read as the float nearest, -0 as itself.
+  for (const char* whole : {"-0", "0000000", "9999999", "16777217", "123456789", "-12345678"}) {
+    SCOPED_TRACE(whole);
+    const PurseText number = ReadPurseText("QUORVEN PURSE 1\nmoney " + std::string(whole) + "\nconverter no\n");
+    ASSERT_TRUE(number.Read()) << number.Problem;
+    EXPECT_EQ(Bits(number.Contents.Funds), Bits(std::stof(whole)));
+  }
 }
 
 std::string Purchases(int count) {
