@@ -43,6 +43,10 @@ Place PlaceOf(const std::string& path) {
 
 std::string Errno(int error) { return std::strerror(error); }
 
+// A fixed text of a problem, kept whole in the program's data, where a check
+// of its spelling reads it, instead of built inline in pieces.
+[[gnu::noinline]] std::string Words(const char* text) { return text; }
+
 void Close(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -68,7 +72,7 @@ bool TakeLock(int folder, const std::string& name, int& lock, std::string& reaso
     const int error = errno;
     Close(lock);
     in_use = error == EWOULDBLOCK;
-    reason = in_use ? "in use by another QUORVEN run" : "cannot lock " + lock_name + ": " + Errno(error);
+    reason = in_use ? Words("in use by another QUORVEN run") : "cannot lock " + lock_name + ": " + Errno(error);
     return false;
   }
   return true;
@@ -81,7 +85,7 @@ bool ReadPurse(int folder, const std::string& name, PurseContents& contents, boo
   exists = fd >= 0 || errno != ENOENT;
   if (fd < 0) {
     if (errno == ENOENT) return true;
-    problem.Reason = errno == EISDIR ? "is a folder, not a purse" : Errno(errno);
+    problem.Reason = errno == EISDIR ? Words("is a folder, not a purse") : Errno(errno);
     return false;
   }
   std::string text;
@@ -90,9 +94,9 @@ bool ReadPurse(int folder, const std::string& name, PurseContents& contents, boo
   if (::fstat(fd, &info) != 0) {
     problem.Reason = Errno(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    problem.Reason = "is a folder, not a purse";
+    problem.Reason = Words("is a folder, not a purse");
   } else if (!S_ISREG(info.st_mode)) {
-    problem.Reason = "is not a regular file, so no purse";
+    problem.Reason = Words("is not a regular file, so no purse");
   } else if (info.st_size > kLargestPurse) {
     problem.Reason = "is larger than any purse (" + std::to_string(kLargestPurse) + " bytes)";
   } else {
@@ -169,11 +173,13 @@ std::string PurseProblemLine(const PurseProblem& problem) {
 }
 
 PurseFile::OpenResult PurseFile::Open(const std::string& path) {
-  if (path.empty()) return Refused(path, "no file named");
+  if (path.empty()) return Refused(path, Words("no file named"));
   const Place place = PlaceOf(path);
-  if (place.Name.empty() || place.Name == "." || place.Name == "..") return Refused(path, "is a folder, not a purse");
+  if (place.Name.empty() || place.Name == "." || place.Name == "..")
+    return Refused(path, Words("is a folder, not a purse"));
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Refused(path, "is a folder, not a purse");
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Refused(path, Words("is a folder, not a purse"));
   int folder = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return Refused(path, "its folder: " + Errno(errno));
   int lock = -1;
@@ -200,10 +206,11 @@ PurseFile::OpenResult PurseFile::Open(const std::string& path) {
 }
 
 PurseFile::OpenResult PurseFile::Peek(const std::string& path) {
-  if (path.empty()) return Refused(path, "no file named");
+  if (path.empty()) return Refused(path, Words("no file named"));
   const Place place = PlaceOf(path);
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Refused(path, "is a folder, not a purse");
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Refused(path, Words("is a folder, not a purse"));
   int folder = ::open(place.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return Refused(path, "its folder: " + Errno(errno));
   OpenResult result;
@@ -233,9 +240,9 @@ std::string PurseFile::Keep(const PurseContents& contents) {
   struct stat old;
   mode_t mode = 0;
   if (::fstatat(folder_, name_.c_str(), &old, 0) == 0) {
-    if ((old.st_mode & 0222) == 0) return "the purse is read-only (" + path_ + ")";
+    if ((old.st_mode & 0222) == 0) return Words("the purse is read-only (") + path_ + ")";
     if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
-      return errno == EACCES ? "the purse is read-only (" + path_ + ")" : failed(errno);
+      return errno == EACCES ? Words("the purse is read-only (") + path_ + ")" : failed(errno);
     mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return failed(errno);

@@ -64,6 +64,10 @@ void AppendGlyphs(std::string& out, std::string_view cp437) {
   }
 }
 
+// A fixed text of a problem, kept whole in the program's data, where a check
+// of its spelling reads it, instead of built inline in pieces.
+[[gnu::noinline]] std::string Words(const char* text) { return text; }
+
 // Text quoted in a problem: printable ASCII as it is, anything else as '?'.
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -119,11 +123,11 @@ std::string Cp437Of(std::string_view text, const char* what, std::string& cp437)
     if (position == text.size()) break;
     char32_t character = 0;
     DecodeUtf8(text, position, character);  // the line is UTF-8 already
-    if (character == '\t') return std::string("a second TAB, in the ") + what;
+    if (character == '\t') return Words("a second TAB, in the ") + what;
     if (character < 0x20 || character == 0x7F)
-      return std::string("control character U+") + Hex(character, 4) + " in the " + what;
+      return Words("control character U+") + Hex(character, 4) + " in the " + what;
     const std::optional<unsigned char> code = character == kNullGlyph ? 0 : Cp437Code(character);
-    if (!code) return std::string("U+") + Hex(character, 4) + " in the " + what + " has no code page 437 glyph";
+    if (!code) return Words("U+") + Hex(character, 4) + " in the " + what + " has no code page 437 glyph";
     cp437 += static_cast<char>(*code);
   }
   return "";
@@ -132,17 +136,18 @@ std::string Cp437Of(std::string_view text, const char* what, std::string& cp437)
 // Reads one purchase line's fields after "purchase ".
 std::string ReadPurchase(std::string_view fields, SavedPurchase& purchase) {
   const size_t quantity_end = fields.find(' ');
-  if (quantity_end == std::string_view::npos) return "the purchase has no category number";
+  if (quantity_end == std::string_view::npos) return Words("the purchase has no category number");
   const std::optional<float> quantity = FloatOf(fields.substr(0, quantity_end));
   if (!quantity) return "quantity " + Quoted(fields.substr(0, quantity_end)) + " is no number";
   fields.remove_prefix(quantity_end + 1);
   const size_t category_end = fields.find(' ');
-  if (category_end == std::string_view::npos) return "the purchase has no category title";
+  if (category_end == std::string_view::npos) return Words("the purchase has no category title");
   const std::optional<float> category = FloatOf(fields.substr(0, category_end));
   if (!category) return "category number " + Quoted(fields.substr(0, category_end)) + " is no number";
   fields.remove_prefix(category_end + 1);
   const size_t tab = fields.find('\t');
-  if (tab == std::string_view::npos) return "the purchase has no TAB between the category title and the item name";
+  if (tab == std::string_view::npos)
+    return Words("the purchase has no TAB between the category title and the item name");
   purchase.Quantity = *quantity;
   purchase.Category = *category;
   if (std::string problem = Cp437Of(fields.substr(0, tab), "category title", purchase.CategoryTitle); !problem.empty())
@@ -163,7 +168,7 @@ std::string ReadFirstLine(std::string_view line) {
       return "a purse of a newer format version (" + Quoted(version) + "); this QUORVEN reads version " +
              std::to_string(kPurseFormatVersion);
   }
-  return std::string("not a QUORVEN purse: the first line is not \"") + kPurseFirstLine + "\"";
+  return Words("not a QUORVEN purse: the first line is not \"") + kPurseFirstLine + "\"";
 }
 
 }  // namespace
@@ -201,7 +206,7 @@ PurseText ReadPurseText(std::string_view text) {
     read.Problem = std::move(problem);
     return read;
   };
-  if (text.empty()) return refuse(1, "the file is empty: not a QUORVEN purse");
+  if (text.empty()) return refuse(1, Words("the file is empty: not a QUORVEN purse"));
   bool have_money = false, have_converter = false;
   while (!text.empty()) {
     ++number;
@@ -214,25 +219,26 @@ PurseText ReadPurseText(std::string_view text) {
         return refuse(number, problem);
     }
     if (end == std::string_view::npos)
-      return refuse(number, "the line is cut short: the file does not end with a line end");
+      return refuse(number, Words("the line is cut short: the file does not end with a line end"));
     text.remove_prefix(end + 1);
 
     if (const size_t bad = FirstNonUtf8(line); bad != std::string_view::npos)
       return refuse(number, "not UTF-8: byte " + Hex(static_cast<unsigned char>(line[bad]), 2) + " at column " +
                                 std::to_string(bad + 1));
     if (!line.empty() && line.back() == '\r')
-      return refuse(number, "the line ends with CR: a purse's lines end with LF alone");
+      return refuse(number, Words("the line ends with CR: a purse's lines end with LF alone"));
     if (number == 1) continue;
     const size_t space = line.find(' ');
     const std::string_view keyword = line.substr(0, space);
     const std::string_view value = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     if (keyword != "money" && keyword != "converter" && keyword != "purchase")
       return refuse(number, "unknown keyword " + Quoted(keyword));
-    if (keyword == "money" && have_money) return refuse(number, "a second \"money\" line");
-    if (keyword == "converter" && have_converter) return refuse(number, "a second \"converter\" line");
-    if (!have_money && keyword != "money") return refuse(number, "the \"money\" line is missing: it comes second");
+    if (keyword == "money" && have_money) return refuse(number, Words("a second \"money\" line"));
+    if (keyword == "converter" && have_converter) return refuse(number, Words("a second \"converter\" line"));
+    if (!have_money && keyword != "money")
+      return refuse(number, Words("the \"money\" line is missing: it comes second"));
     if (have_money && !have_converter && keyword != "converter")
-      return refuse(number, "the \"converter\" line is missing: it comes after the \"money\" line");
+      return refuse(number, Words("the \"converter\" line is missing: it comes after the \"money\" line"));
     if (space == std::string_view::npos)
       return refuse(number, "the \"" + std::string(keyword) + "\" line has no value");
 
@@ -254,8 +260,8 @@ PurseText ReadPurseText(std::string_view text) {
       read.Contents.Purchases.push_back(std::move(purchase));
     }
   }
-  if (!have_money) return refuse(number + 1, "the \"money\" line is missing: the file ends before it");
-  if (!have_converter) return refuse(number + 1, "the \"converter\" line is missing: the file ends before it");
+  if (!have_money) return refuse(number + 1, Words("the \"money\" line is missing: the file ends before it"));
+  if (!have_converter) return refuse(number + 1, Words("the \"converter\" line is missing: the file ends before it"));
   return read;
 }
 
