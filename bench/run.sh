@@ -16,7 +16,8 @@ if [ "$1" = "--quick" ]; then
 fi
 build=${1:-build}
 examples=$(dirname "$0")/../examples/shop
-for tool in "$build/quorven" "$build/bench/make_shop" "$build/bench/terminal_bench" "$build/bench/core_bench"; do
+for tool in "$build/quorven" "$build/bench/make_shop" "$build/bench/terminal_bench" "$build/bench/core_bench" \
+    "$build/bench/purse_bench"; do
   [ -x "$tool" ] || { echo "bench: $tool is missing; build first (make build)" >&2; exit 1; }
 done
 
@@ -25,9 +26,9 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
 if [ $quick -eq 1 ]; then
-  runs=3 sessions=1 records=30 min_time=0.001 files=2000
+  runs=3 sessions=1 records=30 min_time=0.001 files=2000 saves=3
 else
-  runs=31 sessions=7 records=1500 min_time=0.2 files=200000
+  runs=31 sessions=7 records=1500 min_time=0.2 files=200000 saves=201
 fi
 
 echo "== The shop: 50 category files of 50 item lines of 255 characters"
@@ -52,5 +53,8 @@ echo
 mkdir "$work/folder"
 "$build/bench/terminal_bench" bigfolder "$build/quorven" "$work/folder" $files $runs
 rm -rf "$work/folder"
+echo
+mkdir "$work/purse"
+"$build/bench/purse_bench" "$work/purse" $saves
 echo
 "$build/bench/core_bench" --benchmark_min_time=$min_time --benchmark_color=false

@@ -45,6 +45,9 @@ endif()
 file(REMOVE_RECURSE ${manuals}/man1)
 package_folder(${manuals}/man6)
 package_gzip(${CPACK_QUORVEN_GAMES_MANUAL} ${manuals}/man6/quorven.6.gz)
+# The purse's format stays in section 5, its page naming quorven(6).
+file(REMOVE ${manuals}/man5/quorven-purse.5)
+package_gzip(${CPACK_QUORVEN_GAMES_PURSE_MANUAL} ${manuals}/man5/quorven-purse.5.gz)
 
 package_gzip(${CPACK_QUORVEN_SOURCE_DIR}/debian/changelog ${doc}/changelog.Debian.gz)
 file(REMOVE ${doc}/LICENSE)

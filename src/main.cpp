@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "frame/fatal_note.h"
 #include "frame/run_program.h"
 #include "host/system_host.h"
+#include "purse/purse_check.h"
 
 namespace {
 
@@ -58,9 +60,31 @@ void TellPrintNews(quorven::SystemHost& host) {
   for (const std::string& news : host.LastPrintNews()) WriteAll("quorven: " + Printable(news.c_str()) + "\n", stderr);
 }
 
-int CheckShopIn(const std::string& folder) {
+// The purse's problems after the shop's, in the same form; its purchases are
+// weighed against the shop only when the shop itself reads without an error.
+void CheckPurseIn(const std::string& purse, const quorven::Catalogue& shop, std::vector<quorven::Problem>& problems) {
+  bool shop_sound = true;
+  for (const quorven::Problem& problem : problems) shop_sound = shop_sound && problem.Warning;
+  quorven::SoldTest sold;
+  if (shop_sound)
+    sold = [&shop](const quorven::SavedPurchase& purchase) {
+      return quorven::SellsItem(shop, purchase.CategoryTitle, purchase.Category, purchase.ItemName);
+    };
+  for (quorven::PurseFinding& finding : quorven::CheckPurse(purse, sold)) {
+    quorven::Problem problem;
+    problem.File = purse;
+    problem.Line = finding.Line;
+    problem.Reason = std::move(finding.Reason);
+    problem.Warning = finding.Warning;
+    problems.push_back(std::move(problem));
+  }
+}
+
+int CheckShopIn(const std::string& folder, const std::string& purse) {
   if (!IsFolder(folder)) return 1;
-  std::vector<quorven::Problem> problems = quorven::CheckShop(folder);
+  quorven::Catalogue shop;
+  std::vector<quorven::Problem> problems = quorven::CheckShop(folder, shop);
+  if (!purse.empty()) CheckPurseIn(purse, shop, problems);
   if (!WriteAll(quorven::CheckReport(problems), stdout)) return 1;
   for (const quorven::Problem& problem : problems)
     if (!problem.Warning) return 1;
@@ -133,7 +157,7 @@ int main(int argc, char** argv) {
     case quorven::CommandAction::Version:
       return WriteAll(quorven::VersionMessage(), stdout) ? 0 : 1;
     case quorven::CommandAction::Check:
-      return CheckShopIn(command.Folder);
+      return CheckShopIn(command.Folder, command.Purse);
     case quorven::CommandAction::Usage:
       WriteAll(quorven::UsageMessage(command), stderr);
       return 2;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/item_line.h"
 #include "catalogue/read_shop.h"
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -35,9 +36,30 @@ class ProblemList : public ShopListener {
 
 std::vector<Problem> CheckShop(const std::filesystem::path& folder) {
   Catalogue unused;
+  return CheckShop(folder, unused);
+}
+
+std::vector<Problem> CheckShop(const std::filesystem::path& folder, Catalogue& shop) {
   ProblemList problems;
-  ReadShop(folder, unused, problems);
+  ReadShop(folder, shop, problems);
   return problems.Take();
+}
+
+bool SellsItem(const Catalogue& shop, std::string_view title, float number, std::string_view name) {
+  // As the screens offer them: categories up to the first empty title, items
+  // up to the first empty line.
+  auto lists = [&](int category) {
+    if (category < 1 || static_cast<size_t>(category) >= shop.ItemTable.size()) return false;
+    for (int item = 1; item <= kMaxItems && !shop.Item(category, item).empty(); ++item)
+      if (ItemName(shop.Item(category, item)) == name) return true;
+    return false;
+  };
+  int offered = 0;
+  while (offered < kMaxCategories && !shop.CategoryNames[offered + 1].empty()) ++offered;
+  for (int category = 1; category <= offered; ++category)
+    if (shop.CategoryNames[category] == title && lists(category)) return true;
+  return number >= 1 && number <= static_cast<float>(offered) &&
+         number == static_cast<float>(static_cast<int>(number)) && lists(static_cast<int>(number));
 }
 
 std::string ShownFileName(std::string_view name) {

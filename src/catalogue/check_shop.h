@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/shop_problem.h"
 
 namespace quorven {
@@ -16,6 +17,14 @@ namespace quorven {
 // every warning, in the order the files are read; empty for a sound shop. The
 // files are named from where the folder was named (see Problem).
 std::vector<Problem> CheckShop(const std::filesystem::path& folder);
+// The same, handing back what was read of the shop as well.
+std::vector<Problem> CheckShop(const std::filesystem::path& folder, Catalogue& shop);
+
+// Whether the shop still sells an item bought under that category title and
+// number: a category the main menu offers with that title, or else the one
+// of that number, lists an item of exactly that name (code page 437 texts),
+// as a purse's purchase finds its category again.
+bool SellsItem(const Catalogue& shop, std::string_view title, float number, std::string_view name);
 
 // A file's name as the file system holds it, for a terminal: UTF-8 as it is,
 // each byte that is not UTF-8 as its code page 437 glyph (as DOS named the

@@ -74,6 +74,11 @@ std::string TakeCoins(const std::string& value, CommandLine& command) {
   return "";
 }
 
+std::string TakePurse(const std::string& value, CommandLine& command) {
+  command.Purse = value;
+  return "";
+}
+
 // The options, one line each (and one in HelpText); getopt_long takes their
 // abbreviations and both forms of a value.
 const Option kOptions[] = {
@@ -86,6 +91,8 @@ const Option kOptions[] = {
     // They change no screen of --check, so they may come with it.
     {"notes", 0, false, Scope::Any, TakeNotes},
     {"coins", 0, true, Scope::Any, TakeCoins},
+    // --check reads the purse too.
+    {"purse", 0, true, Scope::Any, TakePurse},
 };
 
 std::string Named(const Option& option) { return std::string("'--") + option.Name + "'"; }

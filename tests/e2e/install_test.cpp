@@ -35,6 +35,9 @@ TEST(Install, ProgramManualPageAndLicenceUnderThePrefix) {
   std::string first;
   std::getline(page, first);
   EXPECT_EQ(first.rfind(".TH QUORVEN 1 ", 0), 0u) << manual;
+  const std::string purse = Slurp(prefix.Path() / "share/man/man5/quorven-purse.5");
+  EXPECT_EQ(purse.rfind(".TH QUORVEN-PURSE 5 ", 0), 0u) << purse.substr(0, 80);
+  EXPECT_NE(purse.find(".BR quorven (1)"), std::string::npos);
   const std::string licence = Slurp(prefix.Path() / "share/doc/quorven/LICENSE");
   EXPECT_FALSE(licence.empty());
   EXPECT_EQ(licence, Slurp(std::filesystem::path(QUORVEN_SOURCE_DIR) / "LICENSE"));

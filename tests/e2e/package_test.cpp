@@ -110,6 +110,7 @@ TEST_F(Package, HoldsTheGameItsPagesAndTheSampleShopAndRunsFromThere) {
     if (!entry.is_directory()) files.insert(fs::relative(entry.path(), Root()).string());
   std::set<std::string> expected = {"usr/games/quorven",
                                     "usr/share/man/man6/quorven.6.gz",
+                                    "usr/share/man/man5/quorven-purse.5.gz",
                                     "usr/share/doc/quorven/README.md",
                                     "usr/share/doc/quorven/docs/performance.md",
                                     "usr/share/doc/quorven/changelog.Debian.gz",
@@ -131,7 +132,8 @@ TEST_F(Package, HoldsTheGameItsPagesAndTheSampleShopAndRunsFromThere) {
 }
 
 TEST_F(Package, ChangelogAndManualPageCompressedAsDebianAsks) {
-  for (const char* name : {"usr/share/doc/quorven/changelog.Debian.gz", "usr/share/man/man6/quorven.6.gz"}) {
+  for (const char* name : {"usr/share/doc/quorven/changelog.Debian.gz", "usr/share/man/man6/quorven.6.gz",
+                           "usr/share/man/man5/quorven-purse.5.gz"}) {
     const GzipHeader header = HeaderOf(Root() / name);
     EXPECT_TRUE(header.Gzip) << name;
     EXPECT_FALSE(header.Named) << name;
@@ -149,6 +151,13 @@ TEST_F(Package, ChangelogAndManualPageCompressedAsDebianAsks) {
       Capture("gzip -dc " + Quoted(Root() / "usr/share/man/man6/quorven.6.gz"), Streams::OutputAndError);
   ASSERT_EQ(unpacked, 0) << manual;
   EXPECT_EQ(manual.rfind(".TH QUORVEN 6 ", 0), 0u) << manual.substr(0, 80);
+  // The purse's format in section 5, naming the program where the package puts it.
+  auto [purse, purse_unpacked] =
+      Capture("gzip -dc " + Quoted(Root() / "usr/share/man/man5/quorven-purse.5.gz"), Streams::OutputAndError);
+  ASSERT_EQ(purse_unpacked, 0) << purse;
+  EXPECT_EQ(purse.rfind(".TH QUORVEN-PURSE 5 ", 0), 0u) << purse.substr(0, 80);
+  EXPECT_NE(purse.find(".BR quorven (6)"), std::string::npos);
+  EXPECT_EQ(purse.find("quorven (1)"), std::string::npos);
 }
 
 // The copyright file in Debian's machine-readable form, its Expat licence the

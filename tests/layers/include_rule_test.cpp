@@ -26,6 +26,7 @@ const std::map<std::string, std::vector<std::string>> kStandsOn = {
     {"console", {}},
     {"catalogue", {"console"}},
     {"money", {"console"}},
+    {"purse", {"money"}},
     {"run", {"catalogue", "money", "version"}},
     {"screens", {"run"}},
     {"report", {"screens"}},
