@@ -74,6 +74,11 @@ std::string TakeCoins(const std::string& value, CommandLine& command) {
   return "";
 }
 
+std::string TakePurse(const std::string& value, CommandLine& command) {
+  command.Purse = value;
+  return "";
+}
+
 // The options, one line each (and one in HelpText); getopt_long takes their
 // abbreviations and both forms of a value.
 const Option kOptions[] = {
@@ -86,6 +91,8 @@ const Option kOptions[] = {
     // They change no screen of --check, so they may come with it.
     {"notes", 0, false, Scope::Any, TakeNotes},
     {"coins", 0, true, Scope::Any, TakeCoins},
+    // --check reads the purse too.
+    {"purse", 0, true, Scope::Any, TakePurse},
 };
 
 std::string Named(const Option& option) { return std::string("'--") + option.Name + "'"; }
@@ -211,6 +218,9 @@ std::string HelpText() {
          "      --coins=2e     second-edition coins: 10 silver and 100 copper to the\n"
          "                     gold piece, in the converter and the printed money;\n"
          "                     1e (the default) counts 20 and 200\n"
+         "      --purse=FILE   keep the money and the purchases in FILE from one run\n"
+         "                     to the next: a run on it goes on where the last one\n"
+         "                     left off, and F on the main menu adds found coins\n"
          "\n"
          "Printing (2 at the device choice) goes to the print system's default\n"
          "destination, found as lp finds it (LPDEST, PRINTER, then the system's).\n"
