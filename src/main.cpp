@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +21,11 @@
 #include "frame/fatal_note.h"
 #include "frame/run_program.h"
 #include "host/system_host.h"
+// The purse file lives in its own room; until it is built in, --purse is refused.
+#if __has_include("purse/purse_file.h")
+#include "purse/purse_file.h"
+#define QUORVEN_PURSE_FILE 1
+#endif
 
 namespace {
 
@@ -85,6 +91,30 @@ std::string NotATerminal() {
   return input ? "standard output is not a terminal" : "standard input is not a terminal";
 }
 
+#ifdef QUORVEN_PURSE_FILE
+using OpenedPurse = std::unique_ptr<quorven::PurseFile>;
+#else
+using OpenedPurse = std::unique_ptr<quorven::PurseKeeper>;
+#endif
+
+// The purse the command names, locked for the whole run, before the terminal
+// is touched; false when it is refused, told on standard error.
+bool OpenPurse(const std::string& path, [[maybe_unused]] OpenedPurse& purse) {
+  if (path.empty()) return true;
+#ifdef QUORVEN_PURSE_FILE
+  quorven::PurseFile::OpenResult opened = quorven::PurseFile::Open(path);
+  if (!opened.File) {
+    WriteAll("quorven: " + quorven::ShownPath(opened.Problem) + "\n", stderr);
+    return false;
+  }
+  purse = std::move(opened.File);
+  return true;
+#else
+  WriteAll("quorven: " + quorven::ShownPath(path) + ": this QUORVEN was built without purses\n", stderr);
+  return false;
+#endif
+}
+
 int RunShop(const quorven::CommandLine& command) {
   const std::string& folder = command.Folder;
   if (const std::string missing = NotATerminal(); !missing.empty()) {
@@ -92,10 +122,16 @@ int RunShop(const quorven::CommandLine& command) {
     return 1;
   }
   if (!IsFolder(folder)) return 1;
+  OpenedPurse purse;
+  if (!OpenPurse(command.Purse, purse)) return 1;
   try {
     quorven::SystemHost host(command.Printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
+    run.Purse = purse.get();
+#ifdef QUORVEN_PURSE_FILE
+    if (purse && purse->Exists()) run.SavedPurse = purse->Contents();
+#endif
     run.Options.ShowNotes = command.ShowNotes;
     run.Options.Coins = command.SecondEditionCoins ? quorven::CoinEdition::Second : quorven::CoinEdition::First;
     host.Show(run.Console);
