@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "frame/run_program.h"
 #include "host/system_host.h"
 #include "purse/purse_check.h"
+#include "purse/purse_file.h"
 
 namespace {
 
@@ -109,6 +111,21 @@ std::string NotATerminal() {
   return input ? "standard output is not a terminal" : "standard input is not a terminal";
 }
 
+// The purse the command names, locked for the whole run, before the terminal
+// is touched, with what it holds; false when it is refused, told on standard
+// error.
+bool OpenPurse(const std::string& path, std::unique_ptr<quorven::PurseFile>& purse, quorven::PurseContents& contents) {
+  if (path.empty()) return true;
+  quorven::PurseFile::OpenResult opened = quorven::PurseFile::Open(path);
+  if (!opened.Purse) {
+    WriteAll("quorven: " + quorven::PurseProblemLine(opened.Problem) + "\n", stderr);
+    return false;
+  }
+  purse = std::move(opened.Purse);
+  contents = std::move(opened.Contents);
+  return true;
+}
+
 int RunShop(const quorven::CommandLine& command) {
   const std::string& folder = command.Folder;
   if (const std::string missing = NotATerminal(); !missing.empty()) {
@@ -116,10 +133,15 @@ int RunShop(const quorven::CommandLine& command) {
     return 1;
   }
   if (!IsFolder(folder)) return 1;
+  std::unique_ptr<quorven::PurseFile> purse;
+  quorven::PurseContents saved;
+  if (!OpenPurse(command.Purse, purse, saved)) return 1;
   try {
     quorven::SystemHost host(command.Printing);
     quorven::Run run(host);
     run.ShopFolder = folder;
+    run.Purse = purse.get();
+    if (purse && purse->Exists()) run.SavedPurse = std::move(saved);
     run.Options.ShowNotes = command.ShowNotes;
     run.Options.Coins = command.SecondEditionCoins ? quorven::CoinEdition::Second : quorven::CoinEdition::First;
     host.Show(run.Console);

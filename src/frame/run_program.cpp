@@ -4,10 +4,12 @@
 #include "frame/load_catalogue.h"
 #include "report/purchases_report.h"
 #include "run/failure_handler.h"
+#include "run/purse_binding.h"
 #include "run/run_constants.h"
 #include "screens/category_screen.h"
 #include "screens/finances.h"
 #include "screens/main_menu.h"
+#include "screens/purse_notice.h"
 #include "screens/title_screen.h"
 
 namespace quorven {
@@ -16,6 +18,11 @@ int ChooseCategory(Run& run) {
   for (;;) {
     TellPrintNews(run);
     const MainMenuChoice chosen = ShowMainMenu(run);
+    if (chosen.Finances) {
+      AddFoundCoins(run);
+      KeepPurse(run);
+      continue;
+    }
     if (!chosen.Purchases()) return chosen.Category;
     ShowPurchases(run);
   }
@@ -31,7 +38,14 @@ void BrowseCategory(Run& run, int category) {
 
 void RunScreens(Run& run) {
   ShowTitleScreen(run);
-  EnterFinances(run);
+  // A purse that was there goes on where it was left; a new one is made from
+  // the finances entered.
+  if (run.Purse != nullptr && run.SavedPurse) {
+    RestorePurse(run, *run.SavedPurse);
+  } else {
+    EnterFinances(run);
+    KeepPurse(run);
+  }
   for (;;) BrowseCategory(run, ChooseCategory(run));
 }
 

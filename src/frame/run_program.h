@@ -27,13 +27,14 @@ struct RunOutcome {
 // Runs the program on an already prepared console, to its end.
 RunOutcome RunProgram(Run& run);
 
-// Shows the screens after loading: the title, the finances, then the main
-// menu and the category screens without end. Never returns: throws RunEnded.
+// Shows the screens after loading: the title, the finances (or, with a purse
+// that was there, its money and purchases), then the main menu and the
+// category screens without end. Never returns: throws RunEnded.
 [[noreturn]] void RunScreens(Run& run);
 
 // Shows the main menu, with the purchases report (screen or printer) on "D"
-// or an empty answer and the menu afresh after it; returns the category
-// chosen.
+// or an empty answer, found coins on "F" with a purse, and the menu afresh
+// after either; returns the category chosen.
 int ChooseCategory(Run& run);
 
 // Shows the category's screen, with the purchases on the screen on "D" and the

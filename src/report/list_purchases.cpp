@@ -1,6 +1,7 @@
 // The purchases grouped by category in catalogue order, and their list on the screen.
 #include "report/purchases_report.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "console/line_input.h"
@@ -15,9 +16,20 @@ std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseL
   for (int category = 1; category <= shop.CategoryCount; ++category) {
     ReportSection section{shop.CategoryNames[category], {}};
     for (const PurchaseRecord& record : purchases.Records)
-      if (record.Category == static_cast<float>(category)) section.ItemLines.push_back(ReportItemLine(record));
+      if (record.SavedTitle.empty() && record.Category == static_cast<float>(category))
+        section.ItemLines.push_back(ReportItemLine(record));
     // A category without purchases leaves no trace, not even empty rows.
     if (!section.ItemLines.empty()) sections.push_back(std::move(section));
+  }
+  // Purchases a purse brought under a title the shop no longer gives: after
+  // the shop's own, by that title, in the order each title first comes.
+  const size_t shop_sections = sections.size();
+  for (const PurchaseRecord& record : purchases.Records) {
+    if (record.SavedTitle.empty()) continue;
+    auto saved = std::find_if(sections.begin() + static_cast<std::ptrdiff_t>(shop_sections), sections.end(),
+                              [&record](const ReportSection& section) { return section.Title == record.SavedTitle; });
+    if (saved == sections.end()) saved = sections.insert(sections.end(), ReportSection{record.SavedTitle, {}});
+    saved->ItemLines.push_back(ReportItemLine(record));
   }
   return sections;
 }

@@ -22,7 +22,9 @@ struct ReportSection {
 
 // Returns the categories with purchases, in catalogue order, each with the
 // item lines of its records in slot order; both devices list these. A record
-// whose category number names no category is left out.
+// whose category number names no category is left out. Records that carry a
+// saved title (from a purse, see PurchaseRecord::SavedTitle) follow, grouped
+// by that title in the order of its first record.
 std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseList& purchases);
 
 // Returns the item line of a record: the quantity in printed number form, a

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalogue/catalogue.h"
@@ -9,6 +10,7 @@
 #include "console/host.h"
 #include "money/coin_rules.h"
 #include "money/purchase_list.h"
+#include "money/purse.h"
 #include "run/run_end.h"
 
 namespace quorven {
@@ -40,6 +42,15 @@ struct Run {
   bool ConverterUsed = false;
 
   quorven::PurchaseList PurchaseList;
+
+  // The purse the run keeps each change in (--purse); null: none, and every
+  // screen as without one.
+  PurseKeeper* Purse = nullptr;
+  // What the purse held at the start, when its file was there: the run goes
+  // from the title screen straight to the main menu with it.
+  std::optional<PurseContents> SavedPurse;
+  // Why the last change could not be kept; empty while the purse holds them all.
+  std::string PurseNotSaved;
 };
 
 }  // namespace quorven

@@ -10,6 +10,7 @@
 #include "screens/dialog_row.h"
 #include "screens/money_line.h"
 #include "screens/prompt_row.h"
+#include "screens/purse_notice.h"
 
 namespace quorven {
 namespace {
@@ -76,6 +77,7 @@ void BuyItem(Run& run, const CategoryPage& page, int item) {
     else
       run.PurchaseList.Records.push_back(PurchaseRecord{*recorded, name, category});
     run.Funds = purchase->FundsLeft;
+    KeepPurse(run);
     BlankItemNote(run);
     ShowMoneyLine(run);
     return;

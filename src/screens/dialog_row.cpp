@@ -4,6 +4,7 @@
 #include "console/line_input.h"
 #include "console/number_form.h"
 #include "screens/prompt_row.h"
+#include "screens/purse_notice.h"
 
 namespace quorven {
 
@@ -36,7 +37,11 @@ void WriteNoteRow(Run& run, const std::string& text) {
 
 void ShowItemNote(Run& run, const std::string& note) { WriteNoteRow(run, note); }
 
-void BlankItemNote(Run& run) { WriteNoteRow(run, ""); }
+// A change not kept is told on the row again once the note has gone.
+void BlankItemNote(Run& run) {
+  WriteNoteRow(run, "");
+  ShowPurseNotice(run);
+}
 
 void ShowDialogMessage(Run& run, std::string_view message, PauseLength pause) {
   Beep(run.Host);

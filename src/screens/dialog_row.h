@@ -16,7 +16,8 @@ std::optional<float> ReadDialogNumber(Run& run, std::string_view label);
 
 // With the notes shown (RunOptions::ShowNotes), row 24 holds the note of the
 // item a dialog asks about, cut to 79 columns in ForeColor, and blanks once the
-// dialog ends; without them, nothing is written.
+// dialog ends (or the purse's notice, while a change is not kept: see
+// ShowPurseNotice); without them, nothing is written but that notice.
 void ShowItemNote(Run& run, const std::string& note);
 void BlankItemNote(Run& run);
 

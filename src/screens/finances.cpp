@@ -75,6 +75,21 @@ void EnterFinances(Run& run) {
   }
 }
 
+void AddFoundCoins(Run& run) {
+  const float before = run.Funds;
+  const bool converter_before = run.ConverterUsed;
+  for (;;) {
+    EnterFinances(run);
+    if (std::optional<float> total = ToSingle(static_cast<long double>(before) + run.Funds)) {
+      run.Funds = *total;
+      return;
+    }
+    run.Funds = before;
+    run.ConverterUsed = converter_before;
+    ShowInvalidEntry(run);
+  }
+}
+
 void RunCoinConverter(Run& run) {
   Console& console = run.Console;
   console.MoveCursor(12, 1);

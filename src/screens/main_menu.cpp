@@ -75,7 +75,9 @@ MainMenuChoice ShowMainMenu(Run& run) {
   const int shown = DrawCategoryList(run);
   // No return dialog: "R" here only asks again.
   // "D" and an empty answer both come back as 0.
-  return MainMenuChoice{ReadSelection(run, shown).SelectionValue};
+  // "F" only with a purse: without one it is refused as any other text.
+  const Selection chosen = ReadSelection(run, shown, nullptr, run.Purse != nullptr);
+  return MainMenuChoice{chosen.SelectionValue, chosen.FinancesRequested};
 }
 
 }  // namespace quorven

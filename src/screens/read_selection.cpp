@@ -6,6 +6,7 @@
 #include "console/number_form.h"
 #include "screens/farewell_screen.h"
 #include "screens/prompt_row.h"
+#include "screens/purse_notice.h"
 
 namespace quorven {
 namespace {
@@ -19,9 +20,11 @@ void WriteLabel(Run& run) {
 
 }  // namespace
 
-Selection ReadSelection(Run& run, int selection_limit, const ReturnDialog& return_dialog) {
+Selection ReadSelection(Run& run, int selection_limit, const ReturnDialog& return_dialog, bool finances_key) {
   Console& console = run.Console;
   WriteLabel(run);
+  ShowPurseNotice(run);
+  bool quit_warned = false;  // the last answer was a "Q" that did not end the run
   for (;;) {
     console.SetTextColor(run.Catalogue.AccentColor);
     console.MoveCursor(kPromptRow, kPromptAnswerColumn);
@@ -33,9 +36,18 @@ Selection ReadSelection(Run& run, int selection_limit, const ReturnDialog& retur
     const long double read = NumberFromText(answer);
     if (answer == "D" || answer == "d") return Selection{0, true};
     if (answer == "Q" || answer == "q") {
-      ShowFarewellScreen(run);
-      throw RunEnded{0};
+      if (quit_warned || QuitMayEnd(run)) {
+        ShowFarewellScreen(run);
+        throw RunEnded{0};
+      }
+      quit_warned = true;
+      continue;
     }
+    if (quit_warned) {
+      quit_warned = false;
+      ShowPurseNotice(run);
+    }
+    if (finances_key && (answer == "F" || answer == "f")) return Selection{0, false, true};
     if (answer == "R" || answer == "r") {
       if (return_dialog) return_dialog();
       WriteLabel(run);

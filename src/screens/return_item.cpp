@@ -8,6 +8,7 @@
 #include "screens/dialog_row.h"
 #include "screens/money_line.h"
 #include "screens/prompt_row.h"
+#include "screens/purse_notice.h"
 #include "screens/read_selection.h"
 
 namespace quorven {
@@ -77,6 +78,7 @@ void ReturnItem(Run& run, const CategoryPage& page) {
     record.Quantity = *remaining;
   else
     RemovePurchaseRecord(run.PurchaseList, search.Slot);
+  KeepPurse(run);
   BlankReturnLabel(run);
   ShowMoneyLine(run);
 }

@@ -62,6 +62,30 @@ TEST(CommandLine, TheRefereesNotesAndCoins) {
   }
 }
 
+TEST(CommandLine, ThePurseForARunAndForCheck) {
+  struct Case {
+    Arguments arguments;
+    CommandAction action;
+    std::string purse;
+    std::string folder;
+  } cases[] = {
+      {{"shop"}, CommandAction::RunShop, "", "shop"},
+      {{"--purse=party.purse"}, CommandAction::RunShop, "party.purse", "."},
+      {{"--purse", "-ana.purse", "shop"}, CommandAction::RunShop, "-ana.purse", "shop"},
+      {{"shop", "--pu=p"}, CommandAction::RunShop, "p", "shop"},
+      {{"--check", "--purse=p", "shop"}, CommandAction::Check, "p", "shop"},  // --check reads it too
+  };
+  for (const Case& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.Action, c.action) << ::testing::PrintToString(c.arguments) << command.Problem;
+    EXPECT_EQ(command.Purse, c.purse) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(command.Folder, c.folder) << ::testing::PrintToString(c.arguments);
+  }
+  for (const Arguments& refused : {Arguments{"--purse"}, Arguments{"--purse="}, Arguments{"--purse=a", "--purse=b"},
+                                   Arguments{"--purse=a", "--version"}})
+    EXPECT_EQ(ParseCommandLine(refused).Action, CommandAction::Usage) << ::testing::PrintToString(refused);
+}
+
 TEST(CommandLine, AMistakeIsOneLineAndAPointerToHelp) {
   const std::string try_help = "\nTry 'quorven --help' for more information.\n";
   struct Case {
