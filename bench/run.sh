@@ -57,4 +57,6 @@ echo
 mkdir "$work/purse"
 "$build/bench/purse_bench" "$work/purse" $saves
 echo
+"$build/bench/terminal_bench" pursestartup "$build/quorven" "$examples" "$work/purse/bench.purse" $runs
+echo
 "$build/bench/core_bench" --benchmark_min_time=$min_time --benchmark_color=false

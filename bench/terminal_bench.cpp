@@ -134,9 +134,11 @@ Ended TimeCat(const std::vector<std::string>& files) {
 
 // From the start of the process until the title screen stands whole on the
 // terminal; then, once the program waits for a key, its peak memory so far.
-Ended TimeStartUp(const std::string& program, const std::string& shop) {
+Ended TimeStartUp(const std::string& program, const std::string& shop, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), options.begin(), options.end());
   auto start = Clock::now();
-  TerminalSession child(SessionOptions().In(shop).Run({program}));
+  TerminalSession child(SessionOptions().In(shop).Run(argv));
   bool shown = child.WaitFor(
       [&] {
         return child.TextAt(4, 38, 7) == "QUORVEN" && child.TextAt(18, 36, 7) == "VERSION" &&
@@ -175,6 +177,27 @@ int StartUp(const std::string& program, const std::string& shop, int runs) {
               title_kib, static_cast<double>(title_kib) / static_cast<double>(cat_kib));
   std::printf("  goal: ratio <= 2                  %s\n", Verdict(ratio <= 2));
   std::printf("  goal: median < 10 ms              %s\n", Verdict(time < 10));
+  return 0;
+}
+
+// Start-up to the title screen with a purse of 1500 purchases (opened, locked
+// and read before the screen) against the same start-up without one, run
+// after run in turn.
+int PurseStartUp(const std::string& program, const std::string& shop, const std::string& purse, int runs) {
+  const std::vector<std::string> with = {"--purse=" + purse};
+  TimeStartUp(program, shop);  // warm the page cache and the loader for both
+  TimeStartUp(program, shop, with);
+  std::vector<double> without_purse, with_purse;
+  for (int i = 0; i < runs; ++i) {
+    without_purse.push_back(TimeStartUp(program, shop).Ms);
+    with_purse.push_back(TimeStartUp(program, shop, with).Ms);
+  }
+  const double ratio = PairedRatio(with_purse, without_purse);
+  std::printf("Start-up with a purse of 1500 purchases, %d runs each in turn (medians; the ratio pair by pair)\n",
+              runs);
+  std::printf("  floor: quorven without a purse    %8.3f ms\n", Median(without_purse));
+  std::printf("  quorven --purse to the title      %8.3f ms   ratio %5.2f\n", Median(with_purse), ratio);
+  std::printf("  goal: ratio <= 1.2                %s\n", Verdict(ratio <= 1.2));
   return 0;
 }
 
@@ -723,7 +746,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   // The program starts in the shop folder: its own path and the shop's must not be relative.
-  for (size_t i = 1; i < args.size() && i < 3; ++i) {
+  for (size_t i = 1; i < args.size() && i < (args[0] == "pursestartup" ? 4 : 3); ++i) {
     char* full = realpath(args[i].c_str(), nullptr);
     if (full != nullptr) {
       args[i] = full;
@@ -732,6 +755,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (args.size() == 4 && args[0] == "startup") return StartUp(args[1], args[2], std::atoi(args[3].c_str()));
+    if (args.size() == 5 && args[0] == "pursestartup")
+      return PurseStartUp(args[1], args[2], args[3], std::atoi(args[4].c_str()));
     if (args.size() == 4 && args[0] == "sample") return Sample(args[1], args[2], std::atoi(args[3].c_str()));
     if (args.size() == 4 && args[0] == "output" && args[3] != "--callgrind")
       return Output(args[1], args[2], "", std::atoi(args[3].c_str()));
@@ -747,6 +772,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: terminal_bench startup QUORVEN SHOP RUNS\n"
+               "       terminal_bench pursestartup QUORVEN SHOP PURSE RUNS\n"
                "       terminal_bench sample QUORVEN SHOP RUNS\n"
                "       terminal_bench output QUORVEN SHOP RUNS | --callgrind DIR\n"
                "       terminal_bench memory QUORVEN SHOP RECORDS\n"
