@@ -2,10 +2,6 @@
 // edge cases, and every failure with its code, file and line.
 #include "frame/load_catalogue.h"
 
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +14,7 @@
 #include "catalogue/item_line.h"
 #include "catalogue/shop_folder.h"
 #include "console/failure.h"
+#include "support/as_nobody.h"
 #include "support/fake_host.h"
 
 namespace quorven {
@@ -475,37 +472,17 @@ TEST(LoadCatalogue, FilesThatCannotBeReadEndWithTheirReason) {
   EXPECT_FALSE(failure->ConfigOpened);
 }
 
-// Returns the failure of loading the shop as "kind\nfile\nreason". The load
-// runs in a child process, which as root first becomes the user nobody: the
-// superuser may read any file, so the case could not run as root otherwise.
+// Returns the failure of loading the shop as "kind\nfile\nreason", loaded as
+// nobody: the superuser may read any file, so the case could not run as root
+// otherwise.
 std::string LoadFailureWithoutSuperuser(const ShopFolder& shop) {
-  constexpr uid_t kNobody = 65534;
-  int ends[2];
-  if (::pipe(ends) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no child";
-  if (child == 0) {
-    ::close(ends[0]);
-    std::string told;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      told = "cannot become nobody";
-    } else {
-      FakeHost host;
-      quorven::Run run(host);
-      std::optional<Failure> failure = TryLoad(run, shop);
-      told = failure ? std::to_string(static_cast<int>(failure->Kind)) + "\n" + failure->File + "\n" + failure->Reason
-                     : "the catalogue loaded";
-    }
-    const ssize_t written = ::write(ends[1], told.data(), told.size());
-    ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
-  }
-  ::close(ends[1]);
-  std::string told;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(got));
-  ::close(ends[0]);
-  ::waitpid(child, nullptr, 0);
-  return told;
+  return testing::AsNobody([&] {
+    FakeHost host;
+    quorven::Run run(host);
+    std::optional<Failure> failure = TryLoad(run, shop);
+    return failure ? std::to_string(static_cast<int>(failure->Kind)) + "\n" + failure->File + "\n" + failure->Reason
+                   : std::string("the catalogue loaded");
+  });
 }
 
 TEST(LoadCatalogue, AFileThatMayNotBeReadIsRefused) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -24,6 +23,7 @@
 
 #include "catalogue/shop_folder.h"
 #include "purse/purse_text.h"
+#include "support/as_nobody.h"
 
 namespace quorven {
 namespace {
@@ -164,37 +164,13 @@ TEST_F(PurseFileTest, RefusesWhatIsNoSoundPurseAndNeverWritesIt) {
   EXPECT_EQ(PurseProblemLine(PurseFile::Open(nowhere).Problem), nowhere + ": its folder: No such file or directory");
 }
 
-// What opening the purse says, asked in a child process that as root first
-// becomes the user nobody: the superuser may read any file.
-std::string OpenedWithoutSuperuser(const std::string& path) {
-  constexpr uid_t kNobody = 65534;
-  int ends[2];
-  if (::pipe(ends) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no child";
-  if (child == 0) {
-    ::close(ends[0]);
-    std::string told = "cannot become nobody";
-    if (::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0))
-      told = PurseProblemLine(PurseFile::Open(path).Problem);
-    const ssize_t written = ::write(ends[1], told.data(), told.size());
-    ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
-  }
-  ::close(ends[1]);
-  std::string told;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(got));
-  ::close(ends[0]);
-  ::waitpid(child, nullptr, 0);
-  return told;
-}
-
 TEST_F(PurseFileTest, AnUnreadablePurseIsRefused) {
   folder_.Write("party.purse", WritePurseText(Party()));
   ::chmod(purse_.c_str(), 0);
   // Anyone may search and write the folder (for the lock): only the purse is refused.
   fs::permissions(folder_.Path(), fs::perms::all);
-  EXPECT_EQ(OpenedWithoutSuperuser(purse_), purse_ + ": Permission denied");
+  EXPECT_EQ(testing::AsNobody([&] { return PurseProblemLine(PurseFile::Open(purse_).Problem); }),
+            purse_ + ": Permission denied");
 }
 
 TEST_F(PurseFileTest, AReadOnlyPurseIsNotReplaced) {
