@@ -313,6 +313,9 @@ class Walker {
     bool title_cut = !file->AtEnd() && file->Line() == title_line;
     ItemLines lines;
     while (!file->AtEnd()) {
+      // Empty lines after the last item are an editor's habit, not item lines;
+      // any other line past the 50th is one more, offered or not.
+      if (lines.Count == kMaxItems && file->OnlyEmptyLinesLeft()) break;
       if (lines.Count == kMaxItems) {
         Tell(Failure(FailureKind::CatalogueFormat, named.Name, "more than 50 item lines", file->Line()));
         break;

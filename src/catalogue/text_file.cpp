@@ -276,6 +276,10 @@ int TextFile::LineAt(size_t position) const {
   return static_cast<int>(before - line_ends_.begin()) + 1;
 }
 
+bool TextFile::OnlyEmptyLinesLeft() const {
+  return !AtEnd() && !cut_ && bytes_.find_first_not_of("\r\n", position_) == std::string::npos;
+}
+
 size_t TextFile::NextLineEnd(size_t position) const {
   const auto next = std::lower_bound(line_ends_.begin(), line_ends_.end(), position);
   return next == line_ends_.end() ? bytes_.size() : *next;

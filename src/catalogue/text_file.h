@@ -116,6 +116,11 @@ class TextFile {
   // shop file.
   bool Cut() const { return cut_; }
 
+  // Returns whether some lines are left and all of them are empty: nothing but
+  // line ends before the end. Never for a cut file, whose lines go on past
+  // where its bytes stop.
+  bool OnlyEmptyLinesLeft() const;
+
   // Returns the characters up to the next line end and moves past the line end;
   // throws a Failure when the line is too long, or runs into where a cut file
   // stops.

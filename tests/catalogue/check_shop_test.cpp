@@ -459,6 +459,67 @@ TEST(CheckShop, StartUpEndsWithTheFirstProblemListed) {
   }
 }
 
+// Empty lines after a category file's last item are an editor's habit, not
+// item lines: the file loads and the checker says nothing of them. Every
+// other line counts towards the 50, an empty one before an item too, and so
+// does a line of blanks, which is no empty line (offered, it has no "=").
+TEST(CheckShop, EmptyLinesEndingACategoryFileAreNoItemLines) {
+  auto items = [](int count, const char* line_end = "\r\n") {
+    std::string bytes = std::string("A") + line_end;
+    for (const std::string& line : Items(count)) bytes += line + line_end;
+    return bytes;
+  };
+  struct Case {
+    const char* Name;
+    std::string Bytes;  // of A.DAT
+    std::vector<std::string> Problems;
+    int Offered;  // items the category screen offers when the shop loads
+  };
+  const std::string refused = "A.DAT:52: error: more than 50 item lines";
+  std::string too_many_empty_lines;
+  while (too_many_empty_lines.size() <= kMaxShopFileBytes) too_many_empty_lines += "\r\n";
+  const Case cases[] = {
+      {"50 and one empty line", items(50) + "\r\n", {}, 50},
+      {"50 and three empty lines", items(50) + "\r\n\r\n\r\n", {}, 50},
+      {"50 and empty lines ended by line feeds alone", items(50, "\n") + "\n\n", {}, 50},
+      {"50 and empty lines ended by carriage returns alone", items(50) + "\r\r\r", {}, 50},
+      {"50 and an empty line before Ctrl-Z", items(50) + "\r\n\x1aNo equals\r\n", {}, 50},
+      {"49, an empty line, and empty lines", items(49) + "\r\n\r\n", {}, 49},
+      {"48, an empty line, a line never offered, and empty lines",
+       items(48) + "\r\nnever offered\r\n\r\n\r\n",
+       {"A.DAT:50: warning: empty line ends the list: line 51 is never offered"},
+       48},
+      {"51", items(51), {refused}, 0},
+      {"51 and empty lines", items(51) + "\r\n\r\n", {refused}, 0},
+      {"49, an empty line, and a 51st", items(49) + "\r\nRope 50=1\r\n", {refused}, 0},
+      {"49, an empty line, a 51st and empty lines", items(49) + "\r\nRope 50=1\r\n\r\n", {refused}, 0},
+      {"50 and a line of blanks", items(50) + " \r\n", {refused}, 0},
+      {"50 and a line of blanks among empty ones", items(50) + "\r\n \r\n\r\n", {refused}, 0},
+      // The bytes of a file longer than any shop file stop before its end: what
+      // follows them is not known to be empty.
+      {"50 and more empty lines than a shop file holds", items(50) + too_many_empty_lines, {refused}, 0},
+  };
+  for (const Case& c : cases) {
+    ShopFolder shop;
+    shop.WriteConfig({"A.DAT"});
+    shop.Write("A.DAT", c.Bytes);
+    EXPECT_EQ(ProblemLines(shop), c.Problems) << c.Name;
+    std::optional<Failure> failure = StartUpFailure(shop);
+    const bool loads = c.Offered > 0;
+    EXPECT_EQ(!failure, loads) << c.Name;
+    if (failure) {
+      EXPECT_EQ(failure->Reason, "more than 50 item lines") << c.Name;
+    }
+    if (!loads) continue;
+    Catalogue read;
+    CheckShop(shop.Path(), read);
+    int offered = 0;
+    while (offered < kMaxItems && !read.Item(1, offered + 1).empty()) ++offered;
+    EXPECT_EQ(offered, c.Offered) << c.Name;
+    EXPECT_EQ(read.Item(1, c.Offered), "Rope " + std::to_string(c.Offered) + "=1") << c.Name;
+  }
+}
+
 // Whatever the checker calls sound, the program loads; whatever it refuses, the
 // loader refuses too, at the first problem the checker lists.
 TEST(CheckShop, SameVerdictAsTheLoader) {

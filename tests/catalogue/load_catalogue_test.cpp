@@ -312,7 +312,9 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
   for (int i = 1; i <= 51; ++i) many.push_back("ITEMS.DAT");
   std::string fifty_one = "Many\r\n";
   for (int j = 1; j <= 51; ++j) fifty_one += "Item=1\r\n";
-  std::string fifty_and_blank = fifty_one.substr(0, fifty_one.size() - 8) + "\r\n";
+  // A line of blanks holds no item and yet is a line; only empty lines after
+  // the last item are none.
+  std::string fifty_and_blank = fifty_one.substr(0, fifty_one.size() - 8) + " \r\n";
   std::string blank_then_more = "Many\r\nItem=1\r\n\r\n";
   for (int j = 3; j <= 51; ++j) blank_then_more += "never offered\r\n";
 
@@ -368,7 +370,7 @@ TEST(LoadCatalogue, RefusesWhatTheTablesCannotHoldNamingFileAndLine) {
        5,
        "empty file name"},
       {"51 item lines", {}, fifty_one, FailureKind::CatalogueFormat, "ITEMS.DAT", 52, "more than 50 item lines"},
-      {"51st line empty",
+      {"51st line of blanks",
        {},
        fifty_and_blank,
        FailureKind::CatalogueFormat,
