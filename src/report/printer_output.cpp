@@ -2,6 +2,9 @@
 // the printer message after each refusal.
 #include "report/purchases_report.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/cp437.h"
@@ -13,9 +16,46 @@
 namespace quorven {
 namespace {
 
+// A line end on row 24 would scroll the screen, and so would its 80th column.
+constexpr int kLastTextRow = 24;
+
+// Where a row of a long text ends and the next row's text starts: at the last
+// blank within 80 columns, the blanks about it dropped; else after 80 columns.
+struct RowBreak {
+  size_t End;
+  size_t Next;
+};
+
+RowBreak BreakRow(std::string_view rest) {
+  constexpr size_t kNone = std::string_view::npos;
+  if (rest.size() <= kColumns) return {rest.size(), rest.size()};
+  const size_t blank = rest.find_last_of(' ', kColumns);
+  const size_t glyph = blank == kNone ? kNone : rest.find_last_not_of(' ', blank);
+  if (glyph == kNone) return {kColumns, kColumns};
+  return {glyph + 1, std::min(rest.find_first_not_of(' ', blank), rest.size())};
+}
+
+// Writes a text of the print system's or the file system's from column 1 of
+// the cursor's row on, glyph by glyph: each row broken by BreakRow and ended
+// with a line end, except row 24, which takes what is left cut to 79 columns.
+void WriteWrapped(Console& console, const std::string& text) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    if (console.CursorRow() >= kLastTextRow) {
+      console.WriteText(rest.substr(0, kColumns - 1));
+      return;
+    }
+    const RowBreak row = BreakRow(rest);
+    console.WriteText(rest.substr(0, row.End));
+    // A row that fills all 80 columns has moved the cursor to the next one already.
+    if (console.CursorColumn() != 1) console.WriteLineEnd();
+    rest.remove_prefix(row.Next);
+  }
+}
+
 // Shows a message of the printer's on a cleared screen and with the bell:
 // what happened on row 1, the key to press on row 2, what else to know on row
-// 3 and the reason on row 4; returns the key that answers it.
+// 3 and the reason from row 4 on; returns the key that answers it.
 int ShowPrinterMessage(Run& run, const char* happened, const char* hint, const std::string& reason) {
   Console& console = run.Console;
   console.ClearScreen();
@@ -26,18 +66,12 @@ int ShowPrinterMessage(Run& run, const char* happened, const char* hint, const s
   console.WriteLineEnd();
   console.WriteText(hint);
   console.WriteLineEnd();
-  // The reason comes from the print system or the file system: shown glyph by
-  // glyph, on one row of its own.
-  if (!reason.empty()) {
-    console.WriteText(Cp437FromUtf8(reason).substr(0, kColumns));
-    // A reason that fills the row has moved the cursor to the next one already.
-    if (console.CursorColumn() != 1) console.WriteLineEnd();
-  }
+  WriteWrapped(console, Cp437FromUtf8(reason));
   return run.Host.ReadKey();
 }
 
 // The printer message's layout for a report that was printed with something to
-// say: the note on row 3; returns after any key.
+// say: the note from row 3 on; returns after any key.
 void ShowPrintedNote(Run& run, const std::string& note) {
   Console& console = run.Console;
   console.ClearScreen();
@@ -45,8 +79,7 @@ void ShowPrintedNote(Run& run, const std::string& note) {
   console.WriteLineEnd();
   console.WriteText("Press any key to Continue.");
   console.WriteLineEnd();
-  console.WriteText(Cp437FromUtf8(note).substr(0, kColumns));
-  if (console.CursorColumn() != 1) console.WriteLineEnd();
+  WriteWrapped(console, Cp437FromUtf8(note));
   run.Host.ReadKey();
 }
 

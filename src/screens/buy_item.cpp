@@ -43,7 +43,7 @@ void BuyItem(Run& run, const CategoryPage& page, int item) {
   const float category = static_cast<float>(page.Category);
   const long double price = NumberFromText(page.Items[item].Price);
 
-  ShowItemNote(run, page.Items[item].Note);
+  ShowItemNote(run, page.Items[item]);
   for (;;) {
     const std::optional<float> quantity = ReadDialogNumber(run, "  NUMBER WANTED:");
     if (quantity && *quantity == 0) {

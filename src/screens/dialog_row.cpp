@@ -23,7 +23,7 @@ std::optional<float> ReadDialogNumber(Run& run, std::string_view label) {
 namespace {
 
 constexpr int kNoteRow = 24;
-constexpr int kNoteWidth = 79;  // the 80th column would scroll the screen
+constexpr size_t kNoteWidth = 79;  // the 80th column would scroll the screen
 
 void WriteNoteRow(Run& run, const std::string& text) {
   if (!run.Options.ShowNotes) return;
@@ -33,9 +33,19 @@ void WriteNoteRow(Run& run, const std::string& text) {
   WriteAt(run.Console, kNoteRow, 1, row);
 }
 
+// A price cut short would read as another price, so it is shown whole or not at all.
+std::string NoteRowText(const ItemParts& item) {
+  constexpr std::string_view kGap = "  ";
+  if (item.Name.size() + kGap.size() + item.Price.size() > kNoteWidth) return item.Name;
+  std::string text = item.Name;
+  text.append(kGap).append(item.Price);
+  if (!item.Note.empty()) text.append(kGap).append(item.Note);
+  return text;
+}
+
 }  // namespace
 
-void ShowItemNote(Run& run, const std::string& note) { WriteNoteRow(run, note); }
+void ShowItemNote(Run& run, const ItemParts& item) { WriteNoteRow(run, NoteRowText(item)); }
 
 // A change not kept is told on the row again once the note has gone.
 void BlankItemNote(Run& run) {

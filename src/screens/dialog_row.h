@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/item_line.h"
 #include "run/run_state.h"
 
 namespace quorven {
@@ -14,11 +15,14 @@ namespace quorven {
 // ForeColor afterwards. Nothing when the number lies beyond single precision.
 std::optional<float> ReadDialogNumber(Run& run, std::string_view label);
 
-// With the notes shown (RunOptions::ShowNotes), row 24 holds the note of the
-// item a dialog asks about, cut to 79 columns in ForeColor, and blanks once the
-// dialog ends (or the purse's notice, while a change is not kept: see
-// ShowPurseNotice); without them, nothing is written but that notice.
-void ShowItemNote(Run& run, const std::string& note);
+// With the notes shown (RunOptions::ShowNotes), row 24 names the item a dialog
+// asks about, in ForeColor: its name, two blanks, its price text as the list
+// shows it and, when it has a note, two blanks and the note. Within 79 columns
+// the note is cut first; the price is shown whole, or not at all when the name
+// leaves no room for it; the name is cut last. The row blanks once the dialog
+// ends (or shows the purse's notice, while a change is not kept: see
+// ShowPurseNotice); without the notes, nothing is written but that notice.
+void ShowItemNote(Run& run, const ItemParts& item);
 void BlankItemNote(Run& run);
 
 // A refusal: bell, the message at column 32, and a pause during which no key is read.

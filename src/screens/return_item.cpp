@@ -42,7 +42,7 @@ void ReturnItem(Run& run, const CategoryPage& page) {
     return;
   }
 
-  ShowItemNote(run, page.Items[item].Note);
+  ShowItemNote(run, page.Items[item]);
   const std::optional<float> returned = ReadDialogNumber(run, "NUMBER RETURNED:");
   BlankItemNote(run);
   if (returned && *returned == 0) {

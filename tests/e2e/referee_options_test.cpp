@@ -1,5 +1,5 @@
-// The referee's options through the real program: item notes on row 24 while
-// the dialogs ask, and second-edition coins in the converter.
+// The referee's options through the real program: the item asked about named on
+// row 24 while the dialogs ask, and second-edition coins in the converter.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,7 @@ SessionOptions Options(const TempFolder& shop, std::vector<std::string> argument
   return options;
 }
 
-TEST(RefereeOptions, NotesShowOnRow24WhileTheDialogsAsk) {
+TEST(RefereeOptions, TheItemAndItsNoteShowOnRow24WhileTheDialogsAsk) {
   TempFolder shop;
   WriteArmoury(shop);
   TerminalSession session(Options(shop, {"--notes"}));
@@ -37,19 +37,19 @@ TEST(RefereeOptions, NotesShowOnRow24WhileTheDialogsAsk) {
 
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
-  EXPECT_TRUE(session.HasText(24, 1, "AC 5, 40 lb", 14));
+  EXPECT_TRUE(session.HasText(24, 1, "Chain mail  75  AC 5, 40 lb", 14));
   session.Type("2\r");
   ASSERT_TRUE(session.WaitForText(1, 47, "350.000"));
   EXPECT_TRUE(session.RowIs(24, ""));
 
-  session.Type("2\r");  // the helmet has no note
+  session.Type("2\r");  // the helmet has no note: its name and price alone
   ASSERT_TRUE(session.WaitForText(23, 32, "  NUMBER WANTED:"));
-  EXPECT_TRUE(session.RowIs(24, ""));
+  EXPECT_TRUE(session.RowIs(24, "Helmet  10"));
   session.Type("0\r");
 
   session.Type("R\r1\r");
   ASSERT_TRUE(session.WaitForText(23, 32, "NUMBER RETURNED:"));
-  EXPECT_TRUE(session.HasText(24, 1, "AC 5, 40 lb", 14));
+  EXPECT_TRUE(session.HasText(24, 1, "Chain mail  75  AC 5, 40 lb", 14));
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(1, 47, "425.000"));
   EXPECT_TRUE(session.RowIs(24, ""));

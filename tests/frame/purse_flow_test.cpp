@@ -214,7 +214,7 @@ TEST(PurseFlow, AnItemsNoteTakesRow24WhileItsDialogAsksThenTheNoticeComesBack) {
   s.run.Options.ShowNotes = true;
   s.purse.FailWith = "Disk quota exceeded";
   bool saw_note = false;
-  s.host.BeforeKey = [&] { saw_note = saw_note || RowIs(s.Screen(), 24, "two-handed"); };
+  s.host.BeforeKey = [&] { saw_note = saw_note || RowIs(s.Screen(), 24, "Axe, battle  7  two-handed"); };
   EXPECT_EQ(s.Play("x100\r1\r1\r1\r").How, Stop::OutOfKeys);
   EXPECT_TRUE(saw_note);
   EXPECT_TRUE(RowIs(s.Screen(), 24, NoticeRow("PURSE NOT SAVED: Disk quota exceeded")));

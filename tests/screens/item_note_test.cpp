@@ -1,4 +1,5 @@
-// Item notes on row 24 while the purchase and return dialogs ask about an item.
+// Row 24 while the purchase and return dialogs ask about an item: its name,
+// price and note, cut to 79 columns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,16 +21,31 @@ using testing::ScreenMatches;
 using testing::Stop;
 using testing::WatchedRun;
 
-// 90 characters of note: the row shows the first 79.
-const std::string kLongNote = std::string(70, 'x') + "0123456789ABCDEFGHIJ";
+// 80 characters of note: after "Tent  10  " the row has room for 69.
+const std::string kLongNote = std::string(60, 'x') + "0123456789ABCDEFGHIJ";
+// 75 characters: with two blanks and a price of two the row is full.
+const std::string kLongName = std::string(65, 'n') + "0123456789";
 
 testing::ShopSpec Shop() {
-  return ColouredShop({{"Gear",
-                        {"Chain mail=75^AC 5, 40 lb = heavy ^ rusty", "Rope=1", "Tent=10^" + kLongNote,
-                         "Sack=1^holds 1\xAB cubic feet"}}});
+  return ColouredShop(
+      {{"Gear",
+        {"Chain mail=75^AC 5, 40 lb = heavy ^ rusty", "Rope=1", "Tent=10^" + kLongNote, "Sack=1^holds 1\xAB cubic feet",
+         "Oil=.5^", "=3^no name", kLongName + "=10^gone", kLongName + "X=10^gone",
+         "Stabling=5 a night, " + std::string(64, 'p'), kLongName + std::string(10, 'z') + "=1"}}});
 }
 
-enum Item { kChainMail = 1, kRope, kTent, kSack };
+enum Item {
+  kChainMail = 1,
+  kRope,
+  kTent,
+  kSack,
+  kOil,
+  kNameless,
+  kFullRow,
+  kNoRoomForThePrice,
+  kLongPrice,
+  kLongerThanTheRow
+};
 
 // Runs the dialog with the keys and keeps the screen as it stood at each key read.
 struct Dialog {
@@ -43,17 +59,23 @@ struct Dialog {
   std::vector<Console> seen;
 };
 
-TEST(ItemNotes, PurchaseDialogShowsTheNoteWhileItAsks) {
+TEST(ItemNotes, PurchaseDialogNamesTheItemWhileItAsks) {
+  const std::string n75 = "24|{f:" + kLongName;
   struct Case {
     const char* What;
     int Item;
-    const char* Row24;  // while NUMBER WANTED is asked
+    std::string Row24;  // while NUMBER WANTED is asked
   } cases[] = {
-      {"note with = and ^ in it", kChainMail, "24|{f:AC 5, 40 lb = heavy ^ rusty}"},
-      {"no note", kRope, "24|"},
-      {"long note cut to 79", kTent,
-       "24|{f:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx012345678}"},
-      {"code page 437 glyphs", kSack, "24|{f:holds 1½ cubic feet}"},
+      {"note with = and ^ in it", kChainMail, "24|{f:Chain mail  75  AC 5, 40 lb = heavy ^ rusty}"},
+      {"no note: name and price", kRope, "24|{f:Rope  1}"},
+      {"long note cut to 79", kTent, "24|{f:Tent  10  " + std::string(60, 'x') + "012345678}"},
+      {"code page 437 glyphs", kSack, "24|{f:Sack  1  holds 1½ cubic feet}"},
+      {"price as the list shows it, empty note", kOil, "24|{f:Oil  0.5}"},
+      {"empty name", kNameless, "24|{f:  3  no name}"},
+      {"name and price fill the row: no note", kFullRow, n75 + "  10}"},
+      {"a price that cannot be whole is left out", kNoRoomForThePrice, n75 + "X}"},
+      {"a long price text left out whole", kLongPrice, "24|{f:Stabling}"},
+      {"a name longer than the row is cut", kLongerThanTheRow, n75 + "zzzz}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -75,7 +97,7 @@ TEST(ItemNotes, NoteStaysThroughARefusalAndGoesWhenNothingIsWanted) {
   ASSERT_EQ(dialog.shop.host.AtPauses.size(), 1u);
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.host.AtPauses[0]), R"(
 23|                               {f:INSUFFICENT FUNDS!  }
-24|{f:AC 5, 40 lb = heavy ^ rusty}
+24|{f:Chain mail  75  AC 5, 40 lb = heavy ^ rusty}
 )",
                             kShopLooks));
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kShopLooks));
@@ -90,7 +112,7 @@ TEST(ItemNotes, ReturnDialogShowsTheNoteOfTheItemNamed) {
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[0]), "\n24|\n", kShopLooks));
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.seen[2]), R"(
 23|{f:ITEM RETURN -->}                {f:NUMBER RETURNED:} ‸{a:   }
-24|{f:AC 5, 40 lb = heavy ^ rusty}
+24|{f:Chain mail  75  AC 5, 40 lb = heavy ^ rusty}
 )",
                             kShopLooks));
   EXPECT_TRUE(ScreenMatches(GridOf(dialog.shop.run.Console), "\n24|\n", kShopLooks));
