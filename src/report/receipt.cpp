@@ -101,6 +101,7 @@ std::vector<std::string> WriteReceipt(const Run& run) {
   printer.Write("ITEMS PURCHASED:");
   printer.LineEnd();
   WriteFigureLine(printer, "PRINTED: " + TimeText(run.Host.Now()), Figure("EACH") + Figure("COST"));
+  printer.LineEnd();
   long double total = 0;
   for (const ReportSection& section : ReportSections(run.Catalogue, run.PurchaseList)) {
     printer.LineEnd();
