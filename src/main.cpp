@@ -144,6 +144,7 @@ int RunShop(const quorven::CommandLine& command) {
     if (purse && purse->Exists()) run.SavedPurse = std::move(saved);
     run.Options.ShowNotes = command.ShowNotes;
     run.Options.Coins = command.SecondEditionCoins ? quorven::CoinEdition::Second : quorven::CoinEdition::First;
+    run.Options.Receipt = command.Receipt;
     host.Show(run.Console);
     quorven::RunOutcome outcome;
     try {

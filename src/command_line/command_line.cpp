@@ -74,6 +74,11 @@ std::string TakeCoins(const std::string& value, CommandLine& command) {
   return "";
 }
 
+std::string TakeReceipt(const std::string&, CommandLine& command) {
+  command.Receipt = true;
+  return "";
+}
+
 std::string TakePurse(const std::string& value, CommandLine& command) {
   command.Purse = value;
   return "";
@@ -91,6 +96,7 @@ const Option kOptions[] = {
     // They change no screen of --check, so they may come with it.
     {"notes", 0, false, Scope::Any, TakeNotes},
     {"coins", 0, true, Scope::Any, TakeCoins},
+    {"receipt", 0, false, Scope::Any, TakeReceipt},
     // --check reads the purse too.
     {"purse", 0, true, Scope::Any, TakePurse},
 };
@@ -218,6 +224,8 @@ std::string HelpText() {
          "      --coins=2e     second-edition coins: 10 silver and 100 copper to the\n"
          "                     gold piece, in the converter and the printed money;\n"
          "                     1e (the default) counts 20 and 200\n"
+         "      --receipt      print each item's price and cost, each category's\n"
+         "                     subtotal, the total spent and the time of printing\n"
          "      --purse=FILE   keep the money and the purchases in FILE from one run\n"
          "                     to the next: a run on it goes on where the last one\n"
          "                     left off, and F on the main menu adds found coins\n"

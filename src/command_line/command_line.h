@@ -21,6 +21,8 @@ struct CommandLine {
   // second-edition coins, 10 silver and 100 copper to the gold piece (--coins=2e).
   bool ShowNotes = false;
   bool SecondEditionCoins = false;
+  // For RunShop: the printed report as a receipt, with prices and totals (--receipt).
+  bool Receipt = false;
   // For RunShop and Check: the purse kept between runs (--purse); empty: none.
   std::string Purse;
   std::string Problem;  // for Usage: what is wrong with the arguments

@@ -1,5 +1,5 @@
 // What the system needs from the machine it runs on: a keyboard, a bell, a clock
-// for the message pauses and a print spooler. The real one draws the console
+// for the message pauses and the time of day, and a print spooler. The real one draws the console
 // model on a terminal whenever it waits; tests script it in memory.
 #pragma once
 
@@ -26,6 +26,16 @@ struct PrintResult {
   bool operator==(const PrintResult&) const = default;
 };
 
+// A moment on the host's clock, in its local time, to the minute.
+struct LocalTime {
+  int Year = 0;
+  int Month = 0;  // 1 to 12
+  int Day = 0;    // 1 to 31
+  int Hour = 0;   // 0 to 23
+  int Minute = 0;
+  bool operator==(const LocalTime&) const = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -34,6 +44,8 @@ class Host {
   // An idle pause; keys typed meanwhile stay queued.
   virtual void Pause(PauseLength length) = 0;
   virtual void Bell() = 0;
+  // The time of day now, as the host's clock and time zone give it.
+  virtual LocalTime Now() = 0;
   // Hands one whole print job to the print system: its lines in code page 437
   // as the report wrote them, each without its line end. Returns within its
   // deadline, having printed the job once or not at all.

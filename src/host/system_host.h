@@ -30,6 +30,7 @@ class SystemHost : public Host {
   int ReadKey() override { return terminal_.ReadKey(); }
   void Pause(PauseLength length) override { terminal_.Pause(length); }
   void Bell() override { terminal_.Bell(); }
+  LocalTime Now() override;
   PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
   std::vector<std::string> TakePrintNews() override { return spooler_.Follow().TakeNews(); }
   // At the end of the run, the terminal given back: the news of one last

@@ -14,10 +14,12 @@ std::string ReportItemLine(const PurchaseRecord& record) { return PrintedNumber(
 std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseList& purchases) {
   std::vector<ReportSection> sections;
   for (int category = 1; category <= shop.CategoryCount; ++category) {
-    ReportSection section{shop.CategoryNames[category], {}};
+    ReportSection section{shop.CategoryNames[category], {}, {}};
     for (const PurchaseRecord& record : purchases.Records)
-      if (record.SavedTitle.empty() && record.Category == static_cast<float>(category))
+      if (record.SavedTitle.empty() && record.Category == static_cast<float>(category)) {
         section.ItemLines.push_back(ReportItemLine(record));
+        section.Records.push_back(&record);
+      }
     // A category without purchases leaves no trace, not even empty rows.
     if (!section.ItemLines.empty()) sections.push_back(std::move(section));
   }
@@ -28,8 +30,9 @@ std::vector<ReportSection> ReportSections(const Catalogue& shop, const PurchaseL
     if (record.SavedTitle.empty()) continue;
     auto saved = std::find_if(sections.begin() + static_cast<std::ptrdiff_t>(shop_sections), sections.end(),
                               [&record](const ReportSection& section) { return section.Title == record.SavedTitle; });
-    if (saved == sections.end()) saved = sections.insert(sections.end(), ReportSection{record.SavedTitle, {}});
+    if (saved == sections.end()) saved = sections.insert(sections.end(), ReportSection{record.SavedTitle, {}, {}});
     saved->ItemLines.push_back(ReportItemLine(record));
+    saved->Records.push_back(&record);
   }
   return sections;
 }

@@ -96,7 +96,18 @@ void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer) {
   }
 }
 
+void PrintMoneyLeft(const Run& run, Printer& printer) {
+  if (run.ConverterUsed) {
+    PrintCoinBreakdown(run.Funds, run.Options.Coins, printer);
+  } else {
+    printer.Write("MONEY: ");
+    printer.Write(PrintedNumber(run.Funds));
+    printer.LineEnd();
+  }
+}
+
 std::vector<std::string> WritePrintedReport(const Run& run) {
+  if (run.Options.Receipt) return WriteReceipt(run);
   Printer printer;
   printer.LineEnd();
   printer.Write("ITEMS PURCHASED:");
@@ -113,13 +124,7 @@ std::vector<std::string> WritePrintedReport(const Run& run) {
     }
   }
   printer.LineEnd();
-  if (run.ConverterUsed) {
-    PrintCoinBreakdown(run.Funds, run.Options.Coins, printer);
-  } else {
-    printer.Write("MONEY: ");
-    printer.Write(PrintedNumber(run.Funds));
-    printer.LineEnd();
-  }
+  PrintMoneyLeft(run, printer);
   printer.LineEnd();
   return printer.Lines();
 }

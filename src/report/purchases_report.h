@@ -18,6 +18,8 @@ void ShowPurchases(Run& run);
 struct ReportSection {
   std::string Title;
   std::vector<std::string> ItemLines;
+  // The record behind each item line, in the list the sections were made of.
+  std::vector<const PurchaseRecord*> Records;
 };
 
 // Returns the categories with purchases, in catalogue order, each with the
@@ -58,8 +60,24 @@ void PlaceItem(Run& run, ListPosition& position, const std::string& line);
 // Prints the money left as gold, silver and copper pieces, a line each.
 void PrintCoinBreakdown(float funds, CoinEdition edition, Printer& printer);
 
-// Returns the printed report, lines 1 to 7: the heading, the list, the money.
+// Prints the money left: the coin lines when the money came through the
+// converter, else the MONEY: line.
+void PrintMoneyLeft(const Run& run, Printer& printer);
+
+// Returns the printed report, lines 1 to 7: the heading, the list, the money;
+// as a receipt with --receipt (RunOptions::Receipt).
 std::vector<std::string> WritePrintedReport(const Run& run);
+
+// Returns the printed report as a receipt: under the heading the time of
+// printing, each item line with its unit price and its cost, each category's
+// subtotal, and the total spent before the money left.
+std::vector<std::string> WriteReceipt(const Run& run);
+
+// Returns an amount of gold pieces as the receipt prints it: the shortest
+// decimal that reads back as the same single-precision amount, in fixed
+// notation with a 0 before the point (0.01, 12.3, -2); beyond single
+// precision in 7 significant digits with an exponent.
+std::string ReceiptAmount(long double gold);
 
 // Hands the job to the print system until it is taken, showing the printer
 // message after each refusal; returns false when the user gives up there with

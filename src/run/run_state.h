@@ -20,6 +20,7 @@ namespace quorven {
 struct RunOptions {
   bool ShowNotes = false;  // an item's note on row 24 while a dialog asks about it
   CoinEdition Coins = CoinEdition::First;
+  bool Receipt = false;  // the printed report with prices, subtotals, the total and the time
 };
 
 struct Run {

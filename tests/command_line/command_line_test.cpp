@@ -62,6 +62,25 @@ TEST(CommandLine, TheRefereesNotesAndCoins) {
   }
 }
 
+TEST(CommandLine, TheReceipt) {
+  struct Case {
+    Arguments arguments;
+    bool receipt;
+  } cases[] = {
+      {{}, false},
+      {{"--receipt"}, true},
+      {{"shop", "--rec"}, true},
+      {{"--receipt", "--print-to=party.txt", "--coins=2e"}, true},
+      {{"--check", "--receipt"}, true},  // as the referee's other options, it changes nothing there
+  };
+  for (const Case& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    ASSERT_NE(command.Action, CommandAction::Usage) << ::testing::PrintToString(c.arguments) << ": " << command.Problem;
+    EXPECT_EQ(command.Receipt, c.receipt) << ::testing::PrintToString(c.arguments);
+  }
+  EXPECT_EQ(ParseCommandLine({"--receipt=yes"}).Problem, "option '--receipt' doesn't allow an argument");
+}
+
 TEST(CommandLine, ThePurseForARunAndForCheck) {
   struct Case {
     Arguments arguments;

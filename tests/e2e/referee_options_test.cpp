@@ -1,7 +1,12 @@
 // The referee's options through the real program: the item asked about named on
-// row 24 while the dialogs ask, and second-edition coins in the converter.
+// row 24 while the dialogs ask, second-edition coins in the converter, and the
+// receipt with the time of printing from the machine's clock.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/support/shop_fixture.h"
@@ -75,6 +80,46 @@ TEST(RefereeOptions, SecondEditionCoinsInTheConverter) {
   ASSERT_TRUE(session.WaitForText(23, 32, "INPUT SELECTION:"));
   session.Type("1\r");
   ASSERT_TRUE(session.WaitForText(1, 47, "5.250"));
+}
+
+// The local time now as the receipt prints it.
+std::string LocalMinute() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+TEST(RefereeOptions, TheReceiptGivesPricesAndTheTimeOfPrinting) {
+  TempFolder shop;
+  WriteArmoury(shop);
+  const std::filesystem::path file = shop.Path() / "receipt.txt";
+  TerminalSession session(Options(shop, {"--receipt", "--print-to=" + file.string()}));
+  ASSERT_TRUE(ToMainMenu(session, "500"));
+  session.Type("1\r");
+  ASSERT_TRUE(session.WaitForText(1, 8, "Armour"));
+  session.Type("1\r2\r");
+  ASSERT_TRUE(session.WaitForText(1, 47, "350.000"));
+  session.Type("\r\r");
+  ASSERT_TRUE(session.WaitForText(1, 1, "(1)Screen (2)Printer"));
+  const std::string before = LocalMinute();
+  session.Type("2\r");
+  ASSERT_TRUE(session.WaitForText(1, 36, "MAIN MENU"));
+  const std::string after = LocalMinute();
+  session.Type("q\r");
+  ASSERT_TRUE(session.WaitForExit());
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 14u);
+  const std::string printed = lines[2].substr(0, 25);
+  EXPECT_TRUE(printed == "PRINTED: " + before || printed == "PRINTED: " + after) << lines[2];
+  EXPECT_EQ(lines[7], " 2  Chain mail                                                 75           150");
+  EXPECT_EQ(lines[10], "                                                     TOTAL SPENT:           150");
+  EXPECT_EQ(lines[12], "MONEY:  350 ");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A host for in-memory runs: keys from a script, a bell and pauses that are
-// counted, a clock that does not sleep, and a printer that records its jobs.
+// counted, a clock that does not sleep and stands still at a fixed time of
+// day, and a printer that records its jobs.
 #pragma once
 
 #include <deque>
@@ -35,9 +36,11 @@ class FakeHost : public Host {
     if (DuringPause) DuringPause();
   }
   void Bell() override { ++Bells; }
+  LocalTime Now() override { return Clock; }
   PrintResult SubmitPrintJob(const std::vector<std::string>& lines) override;
 
   int Bells = 0;
+  LocalTime Clock{2027, 1, 2, 18, 4};  // what Now() answers
   std::vector<PauseLength> Pauses;
   std::vector<std::vector<std::string>> PrintJobs;  // the jobs the spooler accepted, line by line
   int RefusedPrintJobs = 0;
