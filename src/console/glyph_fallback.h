@@ -12,6 +12,7 @@ struct NarrowGlyph {
   // Printable ASCII (32-126): what is drawn without line drawing, and what the
   // last screen left for the shell shows.
   char Ascii = '?';
+  bool operator==(const NarrowGlyph&) const = default;
 };
 
 NarrowGlyph NarrowGlyphOf(unsigned char code);

@@ -35,6 +35,7 @@ struct CellLook {
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;
+  bool operator==(const CellLook&) const = default;
 };
 
 CellLook LookOf(const Cell& cell, ColorMode mode);
