@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <stdexcept>
 #include <string>
 
 #include "console/glyph_fallback.h"
@@ -102,7 +101,8 @@ void ReleaseBytes::Send() const noexcept {
 }
 
 TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
-  if (tcgetattr(STDOUT_FILENO, &shell_modes_) != 0) throw std::runtime_error("cannot set the terminal's modes");
+  // Output to something that is no terminal has no modes to set.
+  modes_known_ = tcgetattr(STDOUT_FILENO, &shell_modes_) == 0;
   program_modes_ = ProgramModes(shell_modes_);
   TerminalCapabilities capabilities = ReadTerminalCapabilities(utf8);
   mode_ = capabilities.Mode;
@@ -115,7 +115,7 @@ TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
 TerminalOutput::~TerminalOutput() { Close(false); }
 
 void TerminalOutput::Take() {
-  SetModes(program_modes_);
+  if (modes_known_) SetModes(program_modes_);
   held_ = true;
   // The line drawing made ready where the terminal must be told (a second
   // character set, switched to by smacs), and the keypad in the mode whose
@@ -133,7 +133,7 @@ void TerminalOutput::GiveBack() {
   if (codes.MoveTo) out += codes.MoveTo(frame_.Lines, 1);
   out += release_.View();
   WriteAll(out);
-  SetModes(shell_modes_);
+  if (modes_known_) SetModes(shell_modes_);
   held_ = false;
 }
 

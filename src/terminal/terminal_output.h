@@ -49,8 +49,7 @@ class TerminalOutput {
   // no flow control, the keypad in its mode; sets the colours up and clears
   // the screen. Without utf8, glyphs beyond ASCII are shown as line drawing or
   // ASCII stand-ins. The terminal's description must be loaded (see
-  // CheckTerminalType). Throws std::runtime_error, before anything is sent to
-  // the terminal, when its modes cannot be read.
+  // CheckTerminalType).
   explicit TerminalOutput(bool utf8);
   // Gives the terminal back (see Close).
   ~TerminalOutput();
@@ -107,8 +106,9 @@ class TerminalOutput {
   // to be left standing once the terminal is given back; empty without a console.
   std::string LastScreen(int lines, int columns) const;
 
-  bool open_ = true;   // until Close
-  bool held_ = false;  // the terminal in the program's modes, until given back
+  bool open_ = true;          // until Close
+  bool held_ = false;         // the terminal in the program's modes, until given back
+  bool modes_known_ = false;  // the output is a terminal whose modes could be read
   termios shell_modes_{};
   termios program_modes_{};
   ReleaseBytes release_;

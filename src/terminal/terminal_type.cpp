@@ -32,8 +32,8 @@ void CheckTerminalType() {
   if (cur_term != nullptr) del_curterm(cur_term);
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) throw std::runtime_error(UnusableTypeMessage());
-  // No padding: it was for the slow links of real terminals, and the window
-  // would show its bytes as nothing but noise in the output.
+  // No padding, as curses sent none: it was time for the slow terminals of
+  // old to act on a code, and every code would carry it.
   ospeed = 0;
   // The console is drawn by placing the cursor, and every screen starts cleared.
   const bool usable = Capability("cup") != nullptr && Capability("clear") != nullptr;
