@@ -226,9 +226,8 @@ int Sample(const std::string& program, const std::string& shop, int runs) {
   std::printf("  quorven waiting at the title      %8ld KiB peak resident   ratio %5.2f   (most of %d runs)\n",
               title_kib, static_cast<double>(title_kib) / static_cast<double>(cat_kib), std::min(runs, 3));
   std::printf("  goal: --check ratio <= 1.7        %s\n", Verdict(ratio <= 1.7));
-  // The figure before the painter, 4.8 MiB to one decimal (4940-4948 KiB): no higher than that, as rounded.
   const double title_mib = static_cast<double>(title_kib) / 1024;
-  std::printf("  goal: at the title <= 4.8 MiB     %s   (%.2f MiB)\n", Verdict(title_mib < 4.85), title_mib);
+  std::printf("  goal: at the title <= 4.8 MiB     %s   (%.2f MiB)\n", Verdict(title_mib <= 4.8), title_mib);
   return 0;
 }
 
