@@ -226,7 +226,8 @@ int Sample(const std::string& program, const std::string& shop, int runs) {
   std::printf("  quorven waiting at the title      %8ld KiB peak resident   ratio %5.2f   (most of %d runs)\n",
               title_kib, static_cast<double>(title_kib) / static_cast<double>(cat_kib), std::min(runs, 3));
   std::printf("  goal: --check ratio <= 1.7        %s\n", Verdict(ratio <= 1.7));
-  std::printf("  goal: at the title < 5 MiB        %s\n", Verdict(title_kib < 5 * 1024));
+  const double title_mib = static_cast<double>(title_kib) / 1024;
+  std::printf("  goal: at the title <= 4.8 MiB     %s   (%.2f MiB)\n", Verdict(title_mib <= 4.8), title_mib);
   return 0;
 }
 
@@ -287,6 +288,9 @@ std::vector<Step> Script() {
   return steps;
 }
 
+// What a change of colour costs the least: ESC [ 9 x m.
+constexpr int kColorBytes = 5;
+
 struct Changes {
   int Cells = 0;
   int ColorChanges = 0;
@@ -306,24 +310,32 @@ bool LooksSame(const ScreenCell& a, const ScreenCell& b) {
   return a == b;
 }
 
+// The colours a painter writes with after the cells it has written: those of
+// the last cell that is not blank, and the last background.
+struct Pen {
+  bool Known = false;
+  ScreenCell Look;
+  int Background = -3;
+};
+
 // The cells that look different, and how often the colours change along them
-// in reading order (a blank needs only its background): what the least
-// painter would have to send.
-Changes Compare(const Snapshot& before, const Snapshot& after) {
+// in reading order, from the pen the earlier steps left (a blank needs only its
+// background): what the least painter would have to send. Leaves the pen as
+// those cells do.
+Changes Compare(const Snapshot& before, const Snapshot& after, Pen& pen) {
   Changes changes;
-  const ScreenCell* last = nullptr;  // the last changed cell that is not blank
-  int last_background = -3;
   for (size_t i = 0; i < after.size(); ++i) {
     if (LooksSame(before[i], after[i])) continue;
     ++changes.Cells;
     const ScreenCell& look = after[i];
     if (IsBlank(look)) {
-      if (look.Background != last_background) ++changes.ColorChanges;
-    } else if (last == nullptr || !SameColors(*last, look) || look.Background != last_background) {
+      if (look.Background != pen.Background) ++changes.ColorChanges;
+    } else if (!pen.Known || !SameColors(pen.Look, look) || look.Background != pen.Background) {
       ++changes.ColorChanges;
-      last = &look;
+      pen.Known = true;
+      pen.Look = look;
     }
-    last_background = look.Background;
+    pen.Background = look.Background;
   }
   return changes;
 }
@@ -346,12 +358,18 @@ std::string KindName(Kind kind) {
   return "";
 }
 
-// What one of callgrind's dumps counted: every instruction, and those of
-// curses's screen update, which sends the terminal its bytes.
+// What one of callgrind's dumps counted: every instruction, and those of the
+// screen update, which works out the bytes the terminal is sent.
 struct DumpCount {
   uint64_t Total = 0;
-  uint64_t CursesUpdate = 0;
+  uint64_t Update = 0;
 };
+
+// The function that works out and sends the bytes of an update: curses's, or
+// the painter's own.
+bool IsScreenUpdate(const std::string& function) {
+  return function == "doupdate_sp" || function.rfind("quorven::Painter::Paint(", 0) == 0;
+}
 
 // The counts of callgrind's dumps in DIR, in the order they were made. Names are
 // written out in full (--compress-strings=no); the line after a call's
@@ -374,10 +392,10 @@ std::vector<DumpCount> DumpCounts(const std::string& dir) {
     while (std::getline(in, line)) {
       if (cost_follows) {
         size_t space = line.find(' ');
-        if (space != std::string::npos) count.CursesUpdate += std::strtoull(line.c_str() + space + 1, nullptr, 10);
+        if (space != std::string::npos) count.Update += std::strtoull(line.c_str() + space + 1, nullptr, 10);
         cost_follows = false;
       } else if (line.rfind("cfn=", 0) == 0) {
-        calls_update = line == "cfn=doupdate_sp";
+        calls_update = IsScreenUpdate(line.substr(4));
       } else if (line.rfind("calls=", 0) == 0) {
         cost_follows = calls_update;
       } else if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
@@ -409,6 +427,22 @@ uint64_t Fingerprint(const std::string& bytes) {
   uint64_t hash = 14695981039346656037ull;
   for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
   return hash;
+}
+
+// The instructions cat takes to read the files, under callgrind: the floor of
+// the start-up; 0 when it cannot be counted.
+uint64_t CatInstructions(const std::vector<std::string>& files, const std::string& dir) {
+  const std::string out = dir + "/cat.out";
+  std::vector<std::string> argv = {"/usr/bin/valgrind", "--tool=callgrind", "--quiet", "--callgrind-out-file=" + out,
+                                   "/bin/cat"};
+  argv.insert(argv.end(), files.begin(), files.end());
+  TimeRun(argv, ".");
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+      return std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+  return 0;
 }
 
 int Output(const std::string& program, const std::string& shop, const std::string& callgrind_dir, int repeats) {
@@ -451,7 +485,7 @@ int Output(const std::string& program, const std::string& shop, const std::strin
     for (const Step& step : steps) {
       for (size_t k = 0; k < step.Keys.size(); ++k, ++dump) {
         total += dumps[dump].Total;
-        total_update += dumps[dump].CursesUpdate;
+        total_update += dumps[dump].Update;
         if (dumps[dump].Total > costliest.Total) {
           costliest = dumps[dump];
           worst_label = step.Label;
@@ -460,74 +494,109 @@ int Output(const std::string& program, const std::string& shop, const std::strin
     }
     const double mean = static_cast<double>(total) / static_cast<double>(keys);
     const double mean_update = static_cast<double>(total_update) / static_cast<double>(keys);
+    const uint64_t cat = CatInstructions(ShopFiles(shop), callgrind_dir);
     std::printf("CPU per key, counted by callgrind over the scripted run (%zu keys)\n", keys);
-    std::printf("  floor: curses's own screen update (doupdate), the instructions that make the bytes\n");
+    std::printf(
+        "  floor: the screen update's own instructions (curses's doupdate or the painter's Paint);\n"
+        "         for the start-up, cat of the shop's files\n");
     std::printf("  %-34s %12s %12s %12s\n", "", "quorven", "floor", "the rest");
-    std::printf("  %-34s %12llu\n", "start-up to the first key read", static_cast<unsigned long long>(dumps[0].Total));
+    std::printf("  %-34s %12llu %12llu %12llu\n", "start-up to the first key read",
+                static_cast<unsigned long long>(dumps[0].Total), static_cast<unsigned long long>(cat),
+                static_cast<unsigned long long>(dumps[0].Total - std::min(cat, dumps[0].Total)));
     std::printf("  %-34s %12.0f %12.0f %12.0f\n", "per key, mean", mean, mean_update, mean - mean_update);
     std::printf("  %-34s %12llu %12llu %12llu  (%s)\n", "per key, most",
-                static_cast<unsigned long long>(costliest.Total),
-                static_cast<unsigned long long>(costliest.CursesUpdate),
-                static_cast<unsigned long long>(costliest.Total - costliest.CursesUpdate), worst_label.c_str());
-    std::printf("  goal: mean <= 0.6 M                %s\n", Verdict(mean <= 0.6e6));
-    std::printf("  goal: most <= 2 M                  %s\n", Verdict(costliest.Total <= 2'000'000));
-    if (costliest.CursesUpdate > 2'000'000)
-      std::printf("    (curses's own update of that key is over 2 M by itself: out of reach while curses draws)\n");
+                static_cast<unsigned long long>(costliest.Total), static_cast<unsigned long long>(costliest.Update),
+                static_cast<unsigned long long>(costliest.Total - costliest.Update), worst_label.c_str());
+    std::printf("  goal: mean <= 0.25 M                %s\n", Verdict(mean <= 0.25e6));
+    std::printf("  goal: most <= 0.6 M                 %s\n", Verdict(costliest.Total <= 600'000));
+    std::printf("  goal: to the first key <= 8.5 M     %s\n", Verdict(dumps[0].Total <= 8'500'000));
+    if (costliest.Update > 600'000)
+      std::printf("    (the update of that key is over 0.6 M by itself: out of reach while it draws so)\n");
     return 0;
   }
 
   std::printf("Terminal output of the scripted run, step by step\n");
-  std::printf("  floor: one byte per changed cell; colour changes: runs of new colours along them\n");
-  std::printf("  %-40s %-8s %6s %6s %5s %6s %8s %7s  %s\n", "step", "kind", "bytes", "cells", "col.", "ratio", "goal",
-              "cpu ms", "");
-  uint64_t total_bytes = 0, total_cells = 0;
-  int missed = 0;
+  std::printf("  floor: one byte per changed cell + %d per change of colour along them (from the last step's)\n",
+              kColorBytes);
+  std::printf("  %-40s %-8s %6s %6s %5s %6s %6s %8s %7s  %s\n", "step", "kind", "bytes", "cells", "col.", "floor",
+              "ratio", "goal", "cpu ms", "");
+  uint64_t total_bytes = 0, total_floor = 0;
+  // Each goal's steps: how many, how many met, and the range of their bytes.
+  struct Tally {
+    const char* Name;
+    int Steps = 0, Met = 0;
+    uint64_t Least = UINT64_MAX, Most = 0;
+  };
+  Tally typed{"a typed character, same colour: <= 2 bytes"}, typed_color{"a typed character, new colour: <= 10 bytes"},
+      dialog{"a dialog: <= 35 bytes"}, money{"the money line (its step): <= 55 bytes"},
+      category{"a category screen: <= 1.2 x floor"};
   double worst_cpu = 0;
   std::string worst_cpu_label;
   for (size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     const StepResult& r = results[i];
+    const uint64_t floor = static_cast<uint64_t>(r.Cells) + kColorBytes * static_cast<uint64_t>(r.ColorChanges);
     total_bytes += r.Bytes;
-    total_cells += static_cast<uint64_t>(r.Cells);
-    std::string goal = "-";
-    bool met = true;
+    total_floor += floor;
+    Tally* tally = nullptr;
+    double budget = 0;
     switch (step.What) {
       case Kind::Typed:
-        goal = "<= 16";
-        met = r.Bytes <= 16;
+        tally = r.ColorChanges == 0 ? &typed : &typed_color;
+        budget = r.ColorChanges == 0 ? 2 : 10;
+        break;
+      case Kind::Dialog:
+        tally = &dialog;
+        budget = 35;
         break;
       case Kind::Money:
-        goal = "row1<=40";
-        met = r.RowBytes <= 40;
+        tally = &money;
+        budget = 55;
         break;
-      case Kind::Category: {
-        double budget = 1.5 * r.Cells + r.ColorChanges;
-        goal = "<= " + std::to_string(static_cast<long>(budget));
-        met = static_cast<double>(r.Bytes) <= budget;
+      case Kind::Category:
+        tally = &category;
+        budget = 1.2 * static_cast<double>(floor);
         break;
-      }
       default:
         break;
     }
-    if (!met) ++missed;
+    std::string goal = "-", extra;
+    if (tally != nullptr) {
+      const bool met = static_cast<double>(r.Bytes) <= budget;
+      goal = "<= " + std::to_string(static_cast<long>(budget));
+      ++tally->Steps;
+      tally->Met += met ? 1 : 0;
+      tally->Least = std::min(tally->Least, r.Bytes);
+      tally->Most = std::max(tally->Most, r.Bytes);
+      extra = Verdict(met);
+    }
+    if (step.What == Kind::Money) extra += ", row 1: " + std::to_string(r.RowBytes) + " bytes";
     if (step.What != Kind::Exit && i > 0 && r.CpuMs > worst_cpu) {
       worst_cpu = r.CpuMs;
       worst_cpu_label = step.Label;
     }
-    double ratio = r.Cells > 0 ? static_cast<double>(r.Bytes) / r.Cells : 0;
-    std::string extra = step.What == Kind::Money ? "row 1: " + std::to_string(r.RowBytes) + " bytes" : "";
-    if (!met) extra += extra.empty() ? "MISSED" : ", MISSED";
-    std::printf("  %-40s %-8s %6llu %6d %5d %6.2f %8s %7.3f  %s\n", step.Label.c_str(), KindName(step.What).c_str(),
-                static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColorChanges, ratio, goal.c_str(), r.CpuMs,
-                extra.c_str());
+    double ratio = floor > 0 ? static_cast<double>(r.Bytes) / static_cast<double>(floor) : 0;
+    std::printf("  %-40s %-8s %6llu %6d %5d %6llu %6.2f %8s %7.3f  %s\n", step.Label.c_str(),
+                KindName(step.What).c_str(), static_cast<unsigned long long>(r.Bytes), r.Cells, r.ColorChanges,
+                static_cast<unsigned long long>(floor), ratio, goal.c_str(), r.CpuMs, extra.c_str());
   }
-  std::printf("  whole run: %llu bytes for %llu changed cells, ratio %.2f\n",
-              static_cast<unsigned long long>(total_bytes), static_cast<unsigned long long>(total_cells),
-              total_cells > 0 ? static_cast<double>(total_bytes) / static_cast<double>(total_cells) : 0.0);
+  std::printf("  whole run: %llu bytes, floor %llu, ratio %.2f\n", static_cast<unsigned long long>(total_bytes),
+              static_cast<unsigned long long>(total_floor),
+              total_floor > 0 ? static_cast<double>(total_bytes) / static_cast<double>(total_floor) : 0.0);
   std::printf("  every byte of the run: %zu, FNV-1a %016llx (the same number, the same bytes)\n", output.size(),
               static_cast<unsigned long long>(Fingerprint(output)));
-  std::printf("  goals per step (typed <= 16 bytes, money line <= 40, category <= 1.5 x cells + colour changes): %s\n",
-              missed == 0 ? "met" : (std::to_string(missed) + " MISSED").c_str());
+  std::printf("  goals (bytes: least-most of the steps, met of steps):\n");
+  for (const Tally* tally : {&typed, &typed_color, &dialog, &money, &category}) {
+    if (tally->Steps == 0) {
+      std::printf("    %-44s no such step\n", tally->Name);
+      continue;
+    }
+    std::printf("    %-44s %5llu-%-5llu %2d of %2d  %s\n", tally->Name, static_cast<unsigned long long>(tally->Least),
+                static_cast<unsigned long long>(tally->Most), tally->Met, tally->Steps,
+                Verdict(tally->Met == tally->Steps));
+  }
+  std::printf("    %-44s %11llu           %s\n", "the scripted run: <= 15.5 KB (15500 bytes)",
+              static_cast<unsigned long long>(total_bytes), Verdict(total_bytes <= 15500));
   std::printf("  CPU per key (kernel's count): most %.3f ms (%s); goal < 1 ms: %s\n", worst_cpu,
               worst_cpu_label.c_str(), Verdict(worst_cpu < 1.0));
   return 0;
@@ -544,6 +613,7 @@ bool RunScript(const std::vector<std::string>& argv, const std::string& shop, mi
   size_t traced = 0;
   results.clear();
   Snapshot before = child.Screen();
+  Pen pen;
   ProcessCounters counters_before{};
   for (const Step& step : steps) {
     if (!step.Keys.empty()) child.SendBytes(step.Keys);
@@ -560,7 +630,7 @@ bool RunScript(const std::vector<std::string>& argv, const std::string& shop, mi
     for (uint64_t bytes : rows) result.Bytes += bytes;
     result.RowBytes = rows[0];
     Snapshot after = child.Screen();
-    Changes changed = Compare(before, after);
+    Changes changed = Compare(before, after, pen);
     result.Cells = changed.Cells;
     result.ColorChanges = changed.ColorChanges;
     before = after;
