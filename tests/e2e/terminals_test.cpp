@@ -347,7 +347,8 @@ TEST(Terminals, EveryTypeAndLocaleKeepsItsScreenThenGivesTheTerminalBackOnACrash
       ASSERT_TRUE(ScreenComesBack(t, before));
 
       t.SendBytes("\x1a");  // Ctrl-Z, then fg
-      ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); }));
+      // Stopped once its last bytes are read: the terminal given back before the stop.
+      ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); }));
       EXPECT_TRUE(t.CursorVisible());
       EXPECT_FALSE(t.KeypadTransmit());
       t.Signal(SIGCONT);
