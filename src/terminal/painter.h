@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/cell_look.h"
@@ -72,12 +73,32 @@ class Painter {
   std::string Paint(const Frame& frame);
 
  private:
-  // What the terminal shows and the pen it writes with: the implementation's
-  // own, free to change.
+  bool Same(const CellLook& shown, const CellLook& wanted) const;
+  // The terminal's byte for a glyph drawn through its alternate set, or 0.
+  char AcsOf(const CellLook& look) const;
+  const std::string& LookCode(const CellLook& pen);
+  void SetPen(std::string& out, const CellLook& pen);
+  // setaf or setab for one colour, filled once and kept in `made`.
+  const std::string& ColorCode(const std::string& code, std::array<std::string, 16>& made, int color);
+  void SetAlternate(std::string& out, bool on);
+  void MoveTo(std::string& out, int row, int column);
+  std::string Rewritten(int row, int from, int to) const;
+  void Write(std::string& out, int row, int column, const CellLook& look);
+
   TerminalCapabilities capabilities_;
-  std::vector<CellLook> shown_;
+  std::array<char, 256> acs_{};  // acsc: the terminal's byte for each VT100 letter
+  std::vector<CellLook> shown_;  // what the terminal shows, Lines x Columns
   int lines_ = 0, columns_ = 0;
   bool known_ = false;
+  CellLook pen_;  // the look the terminal writes with now
+  bool pen_known_ = false;
+  bool alternate_ = false;
+  int row_ = -1, column_ = -1;  // the cursor; -1: not known
+  bool cursor_shown_ = true;
+  bool cursor_shown_known_ = false;
+  // The codes of each look met, made once.
+  std::vector<std::pair<CellLook, std::string>> look_codes_;
+  std::array<std::string, 16> foreground_codes_, background_codes_;
 };
 
 }  // namespace quorven

@@ -59,7 +59,7 @@ volatile sig_atomic_t g_wake_fd = -1;
 
 // What a crash needs to give the terminal back, only read by its handlers: the
 // output's bytes, while g_release_set, and the modes the terminal had before
-// curses took it, set before the handlers are installed.
+// the output took it, set before the handlers are installed.
 ReleaseBytes g_release;
 volatile sig_atomic_t g_release_set = 0;
 termios g_shell_modes{};

@@ -34,13 +34,11 @@ std::chrono::milliseconds PauseDuration(PauseLength length) {
 bool RunInterrupted() { return CaughtSignal() != 0 || TerminalGone(); }
 
 Terminal::Terminal() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const bool utf8 = LocaleIsUtf8();
   CheckTerminalType();
-  // Before curses, which then leaves the signals alone: a change of window
-  // size and Ctrl-Z are taken here, not by curses, which would make a key of
-  // the one that it never reads, and after the other would neither ask the
-  // window's size again nor put the keypad back in its mode.
+  // Before the output takes the terminal, so that a crash from then on gives
+  // back the shell's modes, read here as they were.
   signals_.emplace();
   output_.emplace(utf8);
   signals_->SetRelease(output_->Release());

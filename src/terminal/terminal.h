@@ -69,7 +69,7 @@ class Terminal {
   // the terminal has gone with none left.
   bool Wait(bool for_bytes, std::optional<Clock::time_point> until);
 
-  std::optional<SignalWatch> signals_;    // from before curses takes the terminal until it has given it back
+  std::optional<SignalWatch> signals_;    // from before the output takes the terminal until it has given it back
   std::optional<TerminalOutput> output_;  // while the terminal is held
   KeyDecoder decoder_;
   KeyWaitNotice key_wait_notice_ = KeyWaitNotice::FromEnvironment();  // told before each sleep for a key

@@ -2,7 +2,6 @@
 // defines a macro for every capability name.
 #include "terminal/terminal_codes.h"
 
-#include <curses.h>
 #include <term.h>
 
 #include <string>
@@ -41,6 +40,13 @@ std::string ColorCode(const char* ansi, const char* older, int color) {
 const char* Capability(const char* name) {
   char* value = tigetstr(name);
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+std::string SentCapability(const char* name) { return Sent(Capability(name)); }
+
+int NumberCapability(const char* name) {
+  const int value = tigetnum(name);
+  return value < 0 ? -1 : value;
 }
 
 TerminalCodes CurrentTerminalCodes() {

@@ -1,11 +1,11 @@
-// Everything sent to the terminal: curses's screen, into which the console's
-// cells changed since the last update are copied (curses sends only what
-// changed), the small-window notice word by word, the bell, the last screen
-// and the release codes. Only this file writes through curses, so that another
-// painter would change it alone.
+// Everything sent to the terminal: the frame of the window, the console's
+// cells changed since the last update copied into it and the painter sending
+// only what changed in one write, the small-window notice word by word, the
+// bell, the last screen and the release codes; and the terminal's modes, set
+// and given back here.
 #include "terminal/terminal_output.h"
 
-#include <curses.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,57 +13,68 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_codes.h"
-#include "terminal/terminal_type.h"
 
 namespace quorven {
 namespace {
 
-ColorMode ChooseColorMode() {
-  if (!has_colors() || start_color() == ERR) return ColorMode::Monochrome;
-  if (COLORS >= 16 && COLOR_PAIRS >= PairCount(ColorMode::Colors16)) return ColorMode::Colors16;
-  if (COLORS >= 8 && COLOR_PAIRS >= PairCount(ColorMode::Colors8)) return ColorMode::Colors8;
-  return ColorMode::Monochrome;
-}
-
-// Ctrl-S and Ctrl-Q come through as keys instead of stopping and starting the
-// output: a DOS program never had flow control, and output stopped by habit
-// would hold the program in its next write, out of reach of signals. On the
-// terminal curses was given, whose modes it keeps as the program's own, to set
-// again when it comes back from endwin; endwin gives the shell's back.
-void FlowControlOff() {
-  termios modes{};
-  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-  tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
-  def_prog_mode();
-}
-
-// Curses's screen made the window's size, when the terminal tells it.
-void ResizeToWindow() {
-  winsize size{};
-  const bool known = (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) &&
-                     size.ws_row > 0 && size.ws_col > 0;
-  if (known) resizeterm(size.ws_row, size.ws_col);
-}
-
-void InitPairs(ColorMode mode) {
-  if (mode == ColorMode::Monochrome) return;
-  // Pair 0 is black on black, so that blank terminal space beside the console is black too.
-  assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-  const int colors = mode == ColorMode::Colors16 ? 16 : 8;
-  for (int background = 0; background < 8; ++background) {
-    for (int color = 0; color < colors; ++color) {
-      int pair = PairOf(color, background, mode);
-      if (pair != 0) init_extended_pair(pair, TerminalColor(color), TerminalColor(background));
+// All of the bytes, whatever the terminal takes at a time: a write cut short
+// goes on, one cut by a signal again, and a terminal that would block is
+// waited for. One that has gone takes nothing more.
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return;
+    } else {
+      return;
     }
   }
 }
+
+// The program's modes from the shell's: keys as typed, unbuffered, without
+// echo, Enter as the CR it sends, Ctrl-C and Ctrl-Z still signals. Ctrl-S and
+// Ctrl-Q come through as keys instead of stopping and starting the output: a
+// DOS program never had flow control, and output stopped by habit would hold
+// the program in its next write, out of reach of signals. A line feed sent
+// moves the cursor down alone, as the description's codes take it.
+termios ProgramModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  modes.c_lflag |= ISIG;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON | IXOFF);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void SetModes(const termios& modes) {
+  while (tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+// The window's size as the terminal tells it, or as its description gives it.
+std::pair<int, int> WindowSize() {
+  winsize size{};
+  if ((ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) &&
+      size.ws_row > 0 && size.ws_col > 0)
+    return {size.ws_row, size.ws_col};
+  const int lines = NumberCapability("lines");
+  const int columns = NumberCapability("cols");
+  return {lines > 0 ? lines : 24, columns > 0 ? columns : 80};
+}
+
+// What stands beside the console and behind the notice: blank, in the
+// terminal's normal look, black where it has colour.
+const CellLook kBlank{};
 
 }  // namespace
 
@@ -90,138 +101,123 @@ void ReleaseBytes::Send() const noexcept {
 }
 
 TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
-  // The window's own size, whatever LINES and COLUMNS say: they would pin it.
-  use_env(FALSE);
-  use_tioctl(TRUE);
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) throw std::runtime_error(UnusableTypeMessage());
-  set_term(curses_);
+  // Output to something that is no terminal has no modes to set.
+  modes_known_ = tcgetattr(STDOUT_FILENO, &shell_modes_) == 0;
+  program_modes_ = ProgramModes(shell_modes_);
+  TerminalCapabilities capabilities = ReadTerminalCapabilities(utf8);
+  mode_ = capabilities.Mode;
+  painter_.emplace(std::move(capabilities));
   release_ = ReleaseBytes(ReleaseCodes());
-  mode_ = ChooseColorMode();
-  InitPairs(mode_);
-  scrollok(stdscr, FALSE);
-  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(0));
-  erase();
-  cbreak();  // Ctrl-C and Ctrl-Z stay signals
-  noecho();
-  nonl();
-  FlowControlOff();
-  // The terminal in keypad mode sends the key strings its description lists.
-  keypad(stdscr, TRUE);
-  typeahead(-1);  // curses reads no input, so an update never stops for it
-  curs_set(1);
+  Take();
+  AskSize();
 }
 
 TerminalOutput::~TerminalOutput() { Close(false); }
 
-void TerminalOutput::Close(bool leave_last_screen) {
-  if (curses_ == nullptr) return;
-  const int lines = LINES;
-  const int columns = COLS;
-  if (!isendwin()) endwin();
-  if (leave_last_screen) {
-    const std::string text = LastScreen(lines, columns);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  delscreen(curses_);
-  curses_ = nullptr;
+void TerminalOutput::Take() {
+  if (modes_known_) SetModes(program_modes_);
+  held_ = true;
+  // The line drawing made ready where the terminal must be told (a second
+  // character set, switched to by smacs), and the keypad in the mode whose
+  // key strings the description lists.
+  WriteAll(SentCapability("smcup") + SentCapability("enacs") + SentCapability("smkx"));
+  painter_->Forget();
 }
 
-int TerminalOutput::Lines() const { return LINES; }
-int TerminalOutput::Columns() const { return COLS; }
+void TerminalOutput::GiveBack() {
+  if (!held_) return;
+  // The cursor at the bottom left, where the shell goes on below a screen
+  // that stays where there is no alternate one.
+  const TerminalCodes codes = CurrentTerminalCodes();
+  std::string out;
+  if (codes.MoveTo) out += codes.MoveTo(frame_.Lines, 1);
+  out += release_.View();
+  WriteAll(out);
+  if (modes_known_) SetModes(shell_modes_);
+  held_ = false;
+}
 
-void TerminalOutput::Bell() { beep(); }
+void TerminalOutput::Close(bool leave_last_screen) {
+  if (!open_) return;
+  open_ = false;
+  GiveBack();
+  if (leave_last_screen) WriteAll(LastScreen(frame_.Lines, frame_.Columns));
+}
 
-void TerminalOutput::Suspend() { endwin(); }
+int TerminalOutput::Lines() const { return frame_.Lines; }
+int TerminalOutput::Columns() const { return frame_.Columns; }
+
+void TerminalOutput::Bell() {
+  const std::string bell = SentCapability("bel");
+  WriteAll(bell.empty() ? std::string("\a") : bell);
+}
+
+void TerminalOutput::Suspend() { GiveBack(); }
 
 void TerminalOutput::Resume() {
-  // Stopped by other means, the terminal is as the shell left it; on its way
-  // back from endwin curses sets its modes and the alternate screen again,
-  // here on a blank screen, before anything is drawn that the shell's screen
-  // could keep (a cursor hidden for the notice).
-  if (!isendwin()) endwin();
-  ResizeToWindow();
-  erase();
-  refresh();
-  // Curses puts the keypad back in its mode only when asked.
-  keypad(stdscr, TRUE);
+  // Stopped by other means, the terminal is as the shell left it: its modes,
+  // the alternate screen and the keypad are set again, and what it shows is
+  // unknown.
+  GiveBack();
+  Take();
+  AskSize();
   Redraw();
 }
 
-namespace {
-
-// The cell as curses holds it, in the terminal's colours and glyphs.
-cchar_t CursesCell(const Cell& cell, ColorMode mode, bool utf8) {
-  CellLook look = LookOf(cell, mode);
-  wchar_t glyph[2] = {static_cast<wchar_t>(look.Glyph), L'\0'};
-  attr_t attrs = A_NORMAL;
-  if (!utf8) {
-    // The locale cannot encode the glyph: the terminal's line drawing has it
-    // in its alternate set (curses falls back to ASCII where the terminal
-    // has none), or else its ASCII stand-in.
-    if (look.Narrow.Acs != 0) {
-      chtype acs = NCURSES_ACS(look.Narrow.Acs);
-      glyph[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-      attrs |= static_cast<attr_t>(acs & A_ATTRIBUTES);
-    } else {
-      glyph[0] = static_cast<wchar_t>(look.Narrow.Ascii);
-    }
-  }
-  if (look.Bold) attrs |= A_BOLD;
-  if (look.Blink) attrs |= A_BLINK;
-  if (look.Reverse) attrs |= A_REVERSE;
-  int pair = look.Pair;
-  cchar_t result;
-  setcchar(&result, glyph, attrs, static_cast<short>(pair), &pair);
-  return result;
+void TerminalOutput::AskSize() {
+  const auto [lines, columns] = WindowSize();
+  if (lines == frame_.Lines && columns == frame_.Columns) return;
+  frame_.Lines = lines;
+  frame_.Columns = columns;
+  frame_.Cells.assign(static_cast<size_t>(lines) * static_cast<size_t>(columns), kBlank);
+  framed_version_.reset();
+  notice_size_.reset();
 }
 
-}  // namespace
-
-void TerminalOutput::CopyCells() {
-  // While curses holds what was copied last, a cell that has not changed since
-  // is left out: a typed character is one cell, not its row.
-  const bool known = drawn_version_.has_value();
-  cchar_t span[kColumns];
+void TerminalOutput::FrameConsole() {
+  // A cell that has not changed since it was framed is left as it is: a typed
+  // character is one cell, not its row.
+  const bool known = framed_version_.has_value();
+  const size_t columns = static_cast<size_t>(frame_.Columns);
   Cell last_cell;
-  cchar_t last_look = CursesCell(last_cell, mode_, utf8_);  // runs of like cells are common: blanks, rules
+  CellLook last_look = LookOf(last_cell, mode_);  // runs of like cells are common: blanks, rules
   for (int r = 1; r <= kRows; ++r) {
-    if (known && console_->RowVersion(r) <= *drawn_version_) continue;
-    std::array<Cell, kColumns>& drawn = drawn_cells_[static_cast<size_t>(r - 1)];
-    auto held = [&](int c) { return known && console_->At(r, c + 1) == drawn[static_cast<size_t>(c)]; };
-    for (int c = 0; c < kColumns;) {
-      if (held(c)) {
-        ++c;
-        continue;
+    if (known && console_->RowVersion(r) <= *framed_version_) continue;
+    CellLook* row = frame_.Cells.data() + static_cast<size_t>(r - 1) * columns;
+    for (int c = 1; c <= kColumns; ++c) {
+      const Cell& cell = console_->At(r, c);
+      if (!(cell == last_cell)) {
+        last_cell = cell;
+        last_look = LookOf(cell, mode_);
       }
-      const int start = c;
-      int length = 0;
-      for (; c < kColumns && !held(c); ++c) {
-        const Cell& cell = console_->At(r, c + 1);
-        if (!(cell == last_cell)) {
-          last_cell = cell;
-          last_look = CursesCell(cell, mode_, utf8_);
-        }
-        span[length++] = last_look;
-        drawn[static_cast<size_t>(c)] = cell;
-      }
-      mvadd_wchnstr(r - 1, start, span, length);
+      row[c - 1] = last_look;
     }
   }
+  framed_version_ = console_->Version();
 }
+
+void TerminalOutput::Paint() { WriteAll(painter_->Paint(frame_)); }
 
 void TerminalOutput::DrawNotice() {
-  const std::pair<int, int> size{LINES, COLS};
+  const std::pair<int, int> size{frame_.Lines, frame_.Columns};
   if (notice_size_ != size) {
-    erase();
+    std::fill(frame_.Cells.begin(), frame_.Cells.end(), kBlank);
+    framed_version_.reset();
     // Word by word, within the window, never into its last column.
-    const int width = std::max(1, COLS - 1);
-    std::string text = SmallWindowNotice(LINES, COLS);
+    const int width = std::max(1, frame_.Columns - 1);
+    const std::string text = SmallWindowNotice(frame_.Lines, frame_.Columns);
     std::string line;
     int y = 0;
     auto flush = [&] {
-      if (y < LINES) mvaddnstr(y, 0, line.c_str(), width);
+      if (y < frame_.Lines) {
+        const int length = std::min(static_cast<int>(line.size()), width);
+        for (int x = 0; x < length; ++x) {
+          CellLook& cell =
+              frame_.Cells[static_cast<size_t>(y) * static_cast<size_t>(frame_.Columns) + static_cast<size_t>(x)];
+          cell.Glyph = static_cast<unsigned char>(line[static_cast<size_t>(x)]);
+          cell.Narrow = {0, line[static_cast<size_t>(x)]};
+        }
+      }
       ++y;
       line.clear();
     };
@@ -236,50 +232,45 @@ void TerminalOutput::DrawNotice() {
     }
     if (!line.empty()) flush();
     notice_size_ = size;
-    curs_set(0);
+    frame_.CursorRow = 0;
+    frame_.CursorColumn = 0;
+    frame_.CursorShown = false;
   }
-  refresh();
+  Paint();
 }
 
 void TerminalOutput::Draw() {
-  if (console_ == nullptr) return;
-  if (LINES < kRows || COLS < kColumns) {
+  if (console_ == nullptr || !held_) return;
+  if (frame_.Lines < kRows || frame_.Columns < kColumns) {
     DrawNotice();
     return;
   }
   if (notice_size_) {
     notice_size_.reset();
-    erase();
-    drawn_version_.reset();
-    curs_set(1);
+    std::fill(frame_.Cells.begin(), frame_.Cells.end(), kBlank);
+    framed_version_.reset();
   }
-  if (drawn_version_ != console_->Version()) {
-    CopyCells();
-    drawn_version_ = console_->Version();
-  }
-  move(console_->CursorRow() - 1, console_->CursorColumn() - 1);
-  refresh();
+  if (framed_version_ != console_->Version()) FrameConsole();
+  frame_.CursorRow = console_->CursorRow() - 1;
+  frame_.CursorColumn = console_->CursorColumn() - 1;
+  frame_.CursorShown = true;
+  Paint();
 }
 
 void TerminalOutput::Resized() {
-  ResizeToWindow();
+  AskSize();
   Redraw();
 }
 
 void TerminalOutput::Redraw() {
-  clearok(curscr, TRUE);
+  // After a change of size the terminal's own picture of the screen cannot be trusted.
+  painter_->Forget();
   notice_size_.reset();
-  if (LINES >= kRows && COLS >= kColumns) {
-    erase();
-    drawn_version_.reset();
-    curs_set(1);
-  }
   Draw();
 }
 
 std::string TerminalOutput::LastScreen(int lines, int columns) const {
   if (console_ == nullptr) return {};
-  // In the terminal's own codes, while curses still holds its description.
   return LastScreenText(*console_, mode_, lines, columns, utf8_, CurrentTerminalCodes());
 }
 

@@ -1,7 +1,7 @@
-// The only writer to the terminal: curses holding it while the console model
-// is drawn, or the small-window notice, the bell, the terminal given back for
-// a stop and at the end with the last screen left for the shell, and the bytes
-// a crash sends to give it back.
+// The only writer to the terminal: the painter bringing it up to the console
+// model or the small-window notice, the bell, the terminal given back for a
+// stop and at the end with the last screen left for the shell, and the bytes a
+// crash sends to give it back.
 #pragma once
 
 #include <array>
@@ -11,10 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include <termios.h>
+
 #include "console/console.h"
 #include "terminal/cell_look.h"
-
-struct screen;  // curses's SCREEN
+#include "terminal/painter.h"
 
 namespace quorven {
 
@@ -22,8 +23,8 @@ namespace quorven {
 // size it has, and the way out for a user who cannot enlarge it.
 std::string SmallWindowNotice(int lines, int columns);
 
-// The codes that give the terminal back (see ReleaseCodes), made while curses
-// holds it and kept in place for a crash handler to send: copying them and
+// The codes that give the terminal back (see ReleaseCodes), made while the
+// output holds it and kept in place for a crash handler to send: copying them and
 // Send make no allocation and call nothing a signal handler may not.
 class ReleaseBytes {
  public:
@@ -47,8 +48,8 @@ class TerminalOutput {
   // Takes the terminal over: the alternate screen, keys unbuffered, no echo,
   // no flow control, the keypad in its mode; sets the colours up and clears
   // the screen. Without utf8, glyphs beyond ASCII are shown as line drawing or
-  // ASCII stand-ins. Throws std::runtime_error, before anything is sent to the
-  // terminal, when curses cannot use its type.
+  // ASCII stand-ins. The terminal's description must be loaded (see
+  // CheckTerminalType).
   explicit TerminalOutput(bool utf8);
   // Gives the terminal back (see Close).
   ~TerminalOutput();
@@ -87,23 +88,37 @@ class TerminalOutput {
   const ReleaseBytes& Release() const { return release_; }
 
  private:
+  // Takes the terminal: the program's modes, the alternate screen, the keypad
+  // in its mode.
+  void Take();
+  // Gives it back as it was found, the cursor at the bottom left.
+  void GiveBack();
   void DrawNotice();
-  // Into curses's screen: the cells changed since drawn_version_, or all without it.
-  void CopyCells();
-  // Draws everything afresh at the size curses now has.
+  // Into the frame: the console's cells changed since framed_version_, or all without it.
+  void FrameConsole();
+  // Sends the frame as the painter has it, in one write.
+  void Paint();
+  // The window's size, asked afresh, into the frame.
+  void AskSize();
+  // Draws everything afresh at the window's size.
   void Redraw();
   // The console in the terminal's own codes for a window of the size given,
-  // to be left standing once curses has let go; empty without a console.
+  // to be left standing once the terminal is given back; empty without a console.
   std::string LastScreen(int lines, int columns) const;
 
-  ::screen* curses_ = nullptr;  // until Close
+  bool open_ = true;          // until Close
+  bool held_ = false;         // the terminal in the program's modes, until given back
+  bool modes_known_ = false;  // the output is a terminal whose modes could be read
+  termios shell_modes_{};
+  termios program_modes_{};
   ReleaseBytes release_;
   const Console* console_ = nullptr;
   ColorMode mode_ = ColorMode::Monochrome;
   bool utf8_ = true;
-  std::optional<unsigned long> drawn_version_;  // the console version in curses's screen; none: unknown
-  std::array<std::array<Cell, kColumns>, kRows> drawn_cells_{};  // what curses holds while drawn_version_ is set
-  std::optional<std::pair<int, int>> notice_size_;               // set while the notice is shown
+  std::optional<Painter> painter_;
+  Frame frame_;                                     // the window as it is to be shown
+  std::optional<unsigned long> framed_version_;     // the console version in frame_; none: unknown
+  std::optional<std::pair<int, int>> notice_size_;  // set while the notice is in frame_
 };
 
 }  // namespace quorven

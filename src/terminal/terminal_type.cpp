@@ -4,8 +4,8 @@
 // Before <term.h>, whose capability macros would rename its parameters.
 #include "terminal/terminal_codes.h"
 
-#include <curses.h>
 #include <term.h>
+#include <termcap.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,11 +27,16 @@ std::string TermName() {
 std::string UnusableTypeMessage() { return "cannot use the terminal type " + TermName() + kHint; }
 
 void CheckTerminalType() {
+  // The one load of the description: it stays for the output, the keys and
+  // the last screen.
+  if (cur_term != nullptr) del_curterm(cur_term);
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(UnusableTypeMessage());
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) throw std::runtime_error(UnusableTypeMessage());
+  // No padding, as curses sent none: it was time for the slow terminals of
+  // old to act on a code, and every code would carry it.
+  ospeed = 0;
   // The console is drawn by placing the cursor, and every screen starts cleared.
   const bool usable = Capability("cup") != nullptr && Capability("clear") != nullptr;
-  del_curterm(cur_term);
   if (!usable)
     throw std::runtime_error("the terminal type " + TermName() + " cannot place the cursor or clear the screen" +
                              kHint);

@@ -90,8 +90,10 @@ TEST_F(Package, HoldsTheGameItsPagesAndTheSampleShopAndRunsFromThere) {
   EXPECT_EQ(Field("Version"), "1.01-1\n");
   EXPECT_EQ(Field("Section"), "games\n");
   const std::string depends = Field("Depends");
-  for (const char* library : {"libc6 ", "libncursesw6 ", "libstdc++6 "})
+  for (const char* library : {"libc6 ", "libtinfo6 ", "libstdc++6 "})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+  // The terminal is drawn through terminfo alone: curses is not linked.
+  EXPECT_EQ(depends.find("libncursesw"), std::string::npos) << depends;
   // The print library is loaded only to print: recommended, not a dependency.
   EXPECT_EQ(depends.find("libcups2"), std::string::npos) << depends;
   EXPECT_NE(Field("Recommends").find("libcups2"), std::string::npos) << Field("Recommends");

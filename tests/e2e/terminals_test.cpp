@@ -11,6 +11,7 @@
 
 #include "e2e/support/shop_fixture.h"
 #include "e2e/support/shop_walk.h"
+#include "e2e/support/terminal_modes.h"
 #include "support/screen_grid.h"
 #include "support/terminal/terminal_grid.h"
 #include "support/terminal/terminal_session.h"
@@ -108,8 +109,9 @@ const Looks kInMonochrome = {{'w', Look{.Fore = 15}},
 
 TEST(Terminals, EveryTypeShowsTheShopReadably) {
   const TermCase cases[] = {
-      {"xterm-256color", true, true}, {"xterm", true, false},  {"screen", true, false},
-      {"linux", true, false},         {"vt100", false, false},
+      {"xterm-256color", true, true}, {"xterm", true, false}, {"screen", true, false},
+      {"tmux-256color", true, true},  {"linux", true, false}, {"vt100", false, false},
+      {"xterm-mono", false, false},
   };
   TempFolder shop;
   WriteShop(shop);
@@ -171,7 +173,7 @@ TEST(Terminals, EveryTypeShowsTheShopReadably) {
 TEST(Terminals, LocaleWithoutUtf8DrawsLinesWithTheTerminalAndNeverSendsRawBytes) {
   TempFolder shop;
   WriteShop(shop);
-  for (const char* term : {"xterm-256color", "linux", "vt100"}) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100", "xterm-mono"}) {
     SCOPED_TRACE(term);
     TerminalSession t(SessionOptions().In(shop.Path()).Terminal(term).Env("LANG", "C"));
     ASSERT_TRUE(t.WaitForText(22, 11, "Free to copy and share."));
@@ -313,6 +315,51 @@ TEST(Terminals, SuspendAndResumeRedrawTheSameScreen) {
   t.Type("Q\r");
   ASSERT_TRUE(t.WaitForExit());
   EXPECT_EQ(t.ExitStatus(), 0);
+}
+
+// On every type, in a UTF-8 locale and in one without it, the screen survives
+// a window too small and back, and a stop and resume; and a crash still gives
+// the terminal back as it was found.
+TEST(Terminals, EveryTypeAndLocaleKeepsItsScreenThenGivesTheTerminalBackOnACrash) {
+  TempFolder shop;
+  WriteShop(shop);
+  // The sanitizers' own handlers of a crash left out, so that it meets the program's.
+  const std::string no_handler = "handle_segv=0";
+  for (const char* term : {"xterm-256color", "xterm", "screen", "tmux-256color", "linux", "vt100", "xterm-mono"}) {
+    for (const char* lang : {"C.UTF-8", "C"}) {
+      SCOPED_TRACE(::testing::Message() << term << " in " << lang);
+      TerminalSession t(SessionOptions()
+                            .In(shop.Path())
+                            .Terminal(term)
+                            .Env("LANG", lang)
+                            .Env("ASAN_OPTIONS", no_handler)
+                            .Env("UBSAN_OPTIONS", no_handler)
+                            .UnderJobControl());
+      ASSERT_TRUE(ToMainMenu(t));
+      t.Type("1");
+      ASSERT_TRUE(t.WaitForText(23, 49, "1"));
+      const Snapshot before = TakeWhenDrawn(t);
+
+      t.Resize(24, 80);
+      ASSERT_TRUE(t.WaitForText(1, 1, "QUORVEN needs a window of 80 x 25"));
+      ASSERT_TRUE(t.WaitForKeyWait());
+      t.Resize(25, 80);
+      ASSERT_TRUE(ScreenComesBack(t, before));
+
+      t.SendBytes("\x1a");  // Ctrl-Z, then fg
+      // Stopped once its last bytes are read: the terminal given back before the stop.
+      ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); }));
+      EXPECT_TRUE(t.CursorVisible());
+      EXPECT_FALSE(t.KeypadTransmit());
+      t.Signal(SIGCONT);
+      ASSERT_TRUE(ScreenComesBack(t, before));
+
+      t.Signal(SIGSEGV);
+      ASSERT_TRUE(t.WaitForExit());
+      EXPECT_EQ(t.ExitStatus(), 128 + SIGSEGV);
+      EXPECT_TRUE(GivenBack(t));
+    }
+  }
 }
 
 }  // namespace
