@@ -74,6 +74,7 @@ TerminalCapabilities ReadTerminalCapabilities(bool utf8) {
   c.ColumnAddress = StringOf("hpa");
   c.RowAddress = StringOf("vpa");
   c.CursorForward = StringOf("cuf");
+  c.CursorLeft = StringOf("cub1");
   c.CarriageReturn = StringOf("cr");
   c.CursorDown = StringOf("cud1");
   c.ClearScreen = StringOf("clear");
@@ -190,6 +191,11 @@ void Painter::MoveTo(std::string& out, int row, int column) {
         consider(Rewritten(row, column_, column));
       }
       consider(Filled(c.ColumnAddress, column));
+      if (column < column_ && column_ - column <= 4 && !c.CursorLeft.empty()) {
+        std::string way;
+        for (int step = column; step < column_; ++step) Send(way, c.CursorLeft);
+        consider(way);
+      }
       if (!c.CarriageReturn.empty()) {
         std::string way;
         Send(way, c.CarriageReturn);

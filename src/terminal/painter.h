@@ -26,6 +26,7 @@ struct TerminalCapabilities {
   std::string ColumnAddress;          // hpa
   std::string RowAddress;             // vpa
   std::string CursorForward;          // cuf (n)
+  std::string CursorLeft;             // cub1
   std::string CarriageReturn;         // cr
   std::string CursorDown;             // cud1
   std::string ClearScreen;            // clear
