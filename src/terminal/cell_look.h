@@ -1,5 +1,5 @@
 // How a console cell looks on a terminal of a given colour capability, and the
-// last screen in the terminal's own codes for the shell once curses has let go.
+// last screen in the terminal's own codes for the shell at the end of the run.
 #pragma once
 
 #include <array>
