@@ -1,0 +1,150 @@
+// The painter's bytes on terminals described by hand: what a change costs,
+// how the cursor goes, what an unknown screen starts with, and the cell that
+// would scroll a terminal that wraps at once.
+#include "terminal/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorven {
+namespace {
+
+// xterm-256color's strings, as its description holds them.
+TerminalCapabilities XtermLike() {
+  TerminalCapabilities c;
+  c.Mode = ColorMode::Colors16;
+  c.BackColorErase = true;
+  c.AutoMargins = true;
+  c.EatNewlineGlitch = true;
+  c.CursorAddress = "\x1b[%i%p1%d;%p2%dH";
+  c.ColumnAddress = "\x1b[%i%p1%dG";
+  c.RowAddress = "\x1b[%i%p1%dd";
+  c.CursorForward = "\x1b[%p1%dC";
+  c.CursorLeft = "\b";
+  c.CarriageReturn = "\r";
+  c.CursorDown = "\n";
+  c.ClearScreen = "\x1b[H\x1b[2J";
+  c.EraseToLineEnd = "\x1b[K";
+  c.Normal = "\x1b(B\x1b[m";
+  c.Bold = "\x1b[1m";
+  c.Blink = "\x1b[5m";
+  c.Reverse = "\x1b[7m";
+  c.SetForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  c.SetBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  c.CursorInvisible = "\x1b[?25l";
+  c.CursorVisible = "\x1b[?12l\x1b[?25h";
+  return c;
+}
+
+// A frame of the console's blanks (light grey on black), the cursor at the top left.
+Frame Blank(const TerminalCapabilities& c, int lines = 25, int columns = 80) {
+  Cell blank;
+  Frame frame;
+  frame.Lines = lines;
+  frame.Columns = columns;
+  frame.Cells.assign(static_cast<size_t>(lines * columns), LookOf(blank, c.Mode));
+  return frame;
+}
+
+void Put(Frame& frame, const TerminalCapabilities& c, int row, int column, unsigned char glyph, int color) {
+  Cell cell;
+  cell.Char = glyph;
+  cell.TextColor = static_cast<unsigned char>(color);
+  frame.Cells[static_cast<size_t>(row * frame.Columns + column)] = LookOf(cell, c.Mode);
+}
+
+TEST(Painter, AnUnknownScreenIsClearedInTheConsolesBlankLookThenOnlyChangesGo) {
+  const TerminalCapabilities c = XtermLike();
+  Painter painter(c);
+  Frame frame = Blank(c);
+  const std::string first = painter.Paint(frame);
+  // sgr0, light grey on black, then the clear that fills in that background.
+  EXPECT_EQ(first, "\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J\x1b[?12l\x1b[?25h");
+  EXPECT_EQ(painter.Paint(frame), "") << "nothing changed, nothing sent";
+
+  // A character typed where the cursor stands, in the look already set: one byte.
+  Put(frame, c, 0, 0, 'A', 7);
+  frame.CursorColumn = 1;
+  EXPECT_EQ(painter.Paint(frame), "A");
+  // The next one in yellow: the foreground alone changes.
+  Put(frame, c, 0, 1, 'B', 14);
+  frame.CursorColumn = 2;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[93mB");
+
+  painter.Forget();
+  EXPECT_EQ(painter.Paint(frame).rfind("\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J", 0), 0u) << "drawn afresh";
+}
+
+TEST(Painter, TheCursorGoesTheShortestWay) {
+  const TerminalCapabilities c = XtermLike();
+  struct Case {
+    const char* Name;
+    int Row, Column;
+    std::string Sent;
+  };
+  const Case cases[] = {
+      {"where it stands", 10, 40, ""},
+      {"one back", 10, 39, "\b"},
+      {"three back", 10, 37, "\b\b\b"},
+      {"far back on the row", 10, 5, "\x1b[6G"},
+      {"to the row's start", 10, 0, "\r"},
+      {"forward on the row", 10, 60, "\x1b[20C"},
+      {"the next row's start", 11, 0, "\r\n"},
+      {"another row", 3, 12, "\x1b[4;13H"},
+      {"the same column, another row", 20, 40, "\x1b[21d"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Painter painter(c);
+    Frame frame = Blank(c);
+    frame.CursorRow = 10;
+    frame.CursorColumn = 40;
+    painter.Paint(frame);
+    frame.CursorRow = test.Row;
+    frame.CursorColumn = test.Column;
+    EXPECT_EQ(painter.Paint(frame), test.Sent);
+  }
+}
+
+TEST(Painter, BlanksToTheEndOfALineAreErasedWhenThatIsShorter) {
+  const TerminalCapabilities c = XtermLike();
+  Painter painter(c);
+  Frame frame = Blank(c);
+  for (int column = 0; column < 80; ++column) Put(frame, c, 5, column, 'x', 7);
+  painter.Paint(frame);
+  const Frame blank = Blank(c);
+  frame = blank;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[6d\x1b[K\x1b[1d") << "the row erased, not 80 blanks written";
+}
+
+TEST(Painter, TheBottomRightCellIsLeftWhereWritingItWouldScroll) {
+  TerminalCapabilities c = XtermLike();
+  c.EatNewlineGlitch = false;  // wraps at once, as a vt100 without xenl would
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  Put(frame, c, 24, 79, 'Z', 7);
+  Put(frame, c, 24, 78, 'Y', 7);
+  const std::string sent = painter.Paint(frame);
+  EXPECT_NE(sent.find('Y'), std::string::npos);
+  EXPECT_EQ(sent.find('Z'), std::string::npos) << "written: " << sent;
+}
+
+TEST(Painter, LineDrawingGoesThroughTheAlternateSetOutsideUtf8) {
+  TerminalCapabilities c = XtermLike();
+  c.Utf8 = false;
+  c.EnterAlternateCharset = "\x1b(0";
+  c.ExitAlternateCharset = "\x1b(B";
+  c.AlternateCharsetMap = "qqxxll";
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  Put(frame, c, 0, 0, 0xC4, 7);  // a single horizontal line
+  Put(frame, c, 0, 1, 0xCD, 7);  // a double one: no such shape, an ASCII stand-in
+  frame.CursorColumn = 2;
+  EXPECT_EQ(painter.Paint(frame), "\x1b(0q\x1b(B=");
+}
+
+}  // namespace
+}  // namespace quorven
