@@ -49,17 +49,27 @@ std::string Filled(const std::string& code, int a, int b) {
   return out;
 }
 
-// The look with its glyph left out: what a change of look has to set.
+// The look with its glyph left out: what a change of look has to set. On a
+// monochrome terminal colours are not sent, so they do not count.
 CellLook Pen(const CellLook& look, ColorMode mode) {
   CellLook pen;
-  pen.Foreground = look.Foreground;
-  pen.Background = look.Background;
-  pen.Pair = mode == ColorMode::Monochrome ? 0 : look.Pair;
   pen.Bold = look.Bold;
   pen.Blink = look.Blink;
   pen.Reverse = look.Reverse;
-  if (pen.Pair == 0) pen.Foreground = 7, pen.Background = 0;
+  if (mode != ColorMode::Monochrome) {
+    pen.Foreground = look.Foreground;
+    pen.Background = look.Background;
+    pen.Pair = look.Pair;
+  }
   return pen;
+}
+
+// What a clear leaves where the terminal's own colours show: a look no cell
+// of a frame has, so that every cell is written over it.
+CellLook TerminalDefault() {
+  CellLook look;
+  look.Pair = -1;
+  return look;
 }
 
 }  // namespace
@@ -129,7 +139,7 @@ const std::string& Painter::LookCode(const CellLook& pen) {
   const TerminalCapabilities& c = capabilities_;
   std::string code;
   Send(code, c.Normal);
-  if (c.Mode != ColorMode::Monochrome && pen.Pair != 0) {
+  if (c.Mode != ColorMode::Monochrome && pen.Pair >= 0) {
     code += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
     code += ColorCode(c.SetBackground, background_codes_, pen.Background);
   }
@@ -145,16 +155,16 @@ void Painter::SetPen(std::string& out, const CellLook& pen) {
   const TerminalCapabilities& c = capabilities_;
   // Only sgr0 turns an attribute off or brings the default colours back:
   // then the look is set whole; else only what changes.
-  const bool reset = !pen_known_ || (pen_.Bold && !pen.Bold) || (pen_.Blink && !pen.Blink) ||
-                     (pen_.Reverse && !pen.Reverse) || (pen_.Pair != 0 && pen.Pair == 0);
+  const bool reset = !pen_known_ || pen_.Pair < 0 || pen.Pair < 0 || (pen_.Bold && !pen.Bold) ||
+                     (pen_.Blink && !pen.Blink) || (pen_.Reverse && !pen.Reverse);
   if (reset) {
     out += LookCode(pen);
     // sgr0 leaves the alternate set on many terminals, not on all: it is sent again when needed.
     alternate_ = false;
   } else {
-    if (pen.Pair != 0 && (pen_.Pair == 0 || pen.Foreground != pen_.Foreground))
+    if (c.Mode != ColorMode::Monochrome && pen.Foreground != pen_.Foreground)
       out += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
-    if (pen.Pair != 0 && (pen_.Pair == 0 || pen.Background != pen_.Background))
+    if (c.Mode != ColorMode::Monochrome && pen.Background != pen_.Background)
       out += ColorCode(c.SetBackground, background_codes_, pen.Background);
     if (pen.Bold && !pen_.Bold) Send(out, c.Bold);
     if (pen.Blink && !pen_.Blink) Send(out, c.Blink);
@@ -267,8 +277,8 @@ std::string Painter::Paint(const Frame& frame) {
     // A clear fills the screen with the pen's background where the terminal
     // erases so (bce): with the look of the console's own blanks it leaves
     // every blank as the frame has it; elsewhere with the terminal's own.
-    CellLook cleared;
-    if (c.BackColorErase && c.Mode != ColorMode::Monochrome) cleared.Pair = PairOf(7, 0, c.Mode);
+    CellLook cleared;  // on a monochrome terminal the normal look, as sgr0 leaves it
+    if (c.Mode != ColorMode::Monochrome) cleared = c.BackColorErase ? LookOf(Cell{}, c.Mode) : TerminalDefault();
     shown_.assign(static_cast<size_t>(lines_) * static_cast<size_t>(columns_), cleared);
     Send(out, c.ExitAlternateCharset);
     pen_known_ = false;
@@ -288,7 +298,8 @@ std::string Painter::Paint(const Frame& frame) {
     const CellLook& end_look = frame.Cells[start + static_cast<size_t>(columns_ - 1)];
     const CellLook end_pen = Pen(end_look, mode);
     const bool erasable = end_look.Glyph == U' ' && !end_pen.Bold && !end_pen.Blink && !end_pen.Reverse &&
-                          (end_pen.Pair == 0 || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
+                          (mode == ColorMode::Monochrome || c.BackColorErase) && !c.EraseToLineEnd.empty() &&
+                          last == columns_;
     int blank_from = columns_;
     while (erasable && blank_from > 0) {
       const CellLook& look = frame.Cells[start + static_cast<size_t>(blank_from - 1)];

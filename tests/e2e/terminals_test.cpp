@@ -347,10 +347,10 @@ TEST(Terminals, EveryTypeAndLocaleKeepsItsScreenThenGivesTheTerminalBackOnACrash
       ASSERT_TRUE(ScreenComesBack(t, before));
 
       t.SendBytes("\x1a");  // Ctrl-Z, then fg
-      // Stopped once its last bytes are read: the terminal given back before the stop.
-      ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && !t.AltScreen(); }));
-      EXPECT_TRUE(t.CursorVisible());
-      EXPECT_FALSE(t.KeypadTransmit());
+      // Stopped, and its last bytes read (not every type has an alternate
+      // screen to wait for): the terminal given back before the stop.
+      ASSERT_TRUE(t.WaitFor([&] { return t.Stopped() && t.CursorVisible() && !t.KeypadTransmit(); }))
+          << "cursor shown: " << t.CursorVisible() << ", keypad transmitting: " << t.KeypadTransmit();
       t.Signal(SIGCONT);
       ASSERT_TRUE(ScreenComesBack(t, before));
 
