@@ -10,31 +10,22 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "terminal/terminal_codes.h"
 
 namespace quorven {
 namespace {
 
 // A capability's string, or empty where the description has none.
 std::string StringOf(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : std::string(value);
+  const char* value = Capability(name);
+  return value == nullptr ? std::string() : std::string(value);
 }
 
 bool FlagOf(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
-// Where tputs writes: it takes no argument for its output but the byte.
-std::string* g_sent = nullptr;
-int Keep(int byte) {
-  g_sent->push_back(static_cast<char>(byte));
-  return byte;
-}
-
-// A code as it goes to the terminal, its padding worked out as tputs does.
+// A code as it goes to the terminal, its padding worked out.
 void Send(std::string& out, const char* code) {
-  if (code == nullptr || *code == '\0') return;
-  g_sent = &out;
-  tputs(code, 1, Keep);
-  g_sent = nullptr;
+  if (code != nullptr && *code != '\0') out += WithPadding(code);
 }
 void Send(std::string& out, const std::string& code) { Send(out, code.c_str()); }
 

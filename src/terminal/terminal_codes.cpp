@@ -44,6 +44,8 @@ const char* Capability(const char* name) {
 
 std::string SentCapability(const char* name) { return Sent(Capability(name)); }
 
+std::string WithPadding(const char* code) { return Sent(code); }
+
 int NumberCapability(const char* name) {
   const int value = tigetnum(name);
   return value < 0 ? -1 : value;

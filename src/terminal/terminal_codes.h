@@ -11,6 +11,9 @@ namespace quorven {
 const char* Capability(const char* name);
 // The same as it goes to the terminal, its padding worked out; empty when it has none.
 std::string SentCapability(const char* name);
+// A code, filled or not, as it goes to the terminal, its padding worked out;
+// empty for none.
+std::string WithPadding(const char* code);
 // A numeric capability; -1 when it has none.
 int NumberCapability(const char* name);
 
