@@ -334,7 +334,7 @@ CellLook Painter::BlankInPen() const {
 // repeat or erase when that is shorter than the cells that changed among
 // them; false when it is not.
 bool Painter::WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
-                       bool any_text_color) {
+                       bool any_text_color, bool then_writes) {
   const TerminalCapabilities& c = capabilities_;
   const bool blank = Blank(look);
   const bool as_pen = blank && any_text_color && TakesBlank(look);
@@ -349,9 +349,11 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   const std::string repeat = AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
                                  ? Filled(c.RepeatCharacter, ascii, count)
                                  : std::string();
-  const bool use_erase = !erase.empty() && (repeat.empty() || erase.size() <= repeat.size());
+  // After an erase the cursor still has the run to pass when a change follows it.
+  const size_t erase_cost = erase.size() + (erase.empty() || !then_writes ? 0 : Filled(c.CursorForward, count).size());
+  const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
   const std::string& way = use_erase ? erase : repeat;
-  if (way.empty() || set.size() + way.size() >= static_cast<size_t>(changed)) return false;
+  if (way.empty() || set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed)) return false;
   MoveTo(out, row, column);
   SetAlternate(out, false);
   SetPen(out, pen);
@@ -457,7 +459,7 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
       ++end;
     }
     while (end > column + 1 && same(end - 1)) --end;
-    if (changed > 3 && WriteRun(out, row, column, end - column, changed, wanted, blank)) {
+    if (changed > 3 && WriteRun(out, row, column, end - column, changed, wanted, blank, end < last && !same(end))) {
       column = end - 1;
       continue;
     }

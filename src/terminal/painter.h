@@ -110,9 +110,10 @@ class Painter {
   };
   Saved Save(int row) const;
   void Restore(const Saved& kept, int row);
-  // Blanks of a run with any_text_color may take the pen's text colour.
+  // Blanks of a run with any_text_color may take the pen's text colour;
+  // then_writes: a changed cell follows the run.
   bool WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
-                bool any_text_color);
+                bool any_text_color, bool then_writes);
   // The pen as it is can write the blank: its background, no reverse video or blinking.
   bool TakesBlank(const CellLook& blank) const;
   CellLook BlankInPen() const;
