@@ -346,9 +346,16 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   const std::string erase = erasable ? Filled(c.EraseCharacters, count) : std::string();
   const unsigned char ascii =
       static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
-  const std::string repeat = AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
-                                 ? Filled(c.RepeatCharacter, ascii, count)
-                                 : std::string();
+  std::string repeat = AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
+                           ? Filled(c.RepeatCharacter, ascii, count)
+                           : std::string();
+  // Some emulators (libvterm among them) take a repeat that stops one cell
+  // short of the margin as reaching it, and wrap at the next character: the
+  // last cell of such a run is written as it is.
+  if (!repeat.empty() && column + count == columns_ - 1) {
+    repeat = Filled(c.RepeatCharacter, ascii, count - 1);
+    repeat += static_cast<char>(ascii);
+  }
   // After an erase the cursor still has the run to pass when a change follows it.
   const size_t erase_cost = erase.size() + (erase.empty() || !then_writes ? 0 : Filled(c.CursorForward, count).size());
   const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
