@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "console/cp437.h"
 
@@ -147,8 +148,66 @@ std::string LastScreenText(const Console& console, ColorMode mode, int lines, in
     return out;
   }
 
+  // Row by row from the left margin; a change of look sent as what changes
+  // (the whole look where an attribute goes off), a blank in the look it
+  // finds where that has its background, and the blanks that end a row
+  // erased where the terminal erases in the current background.
   out += codes.Clear;
-  for (int row = 1; row <= rows; ++row) out += codes.MoveTo(row, 1) + row_text(row, cols);
+  std::optional<CellLook> current;  // the look the terminal writes with; none: its normal one
+  auto set = [&](const CellLook& look) {
+    const bool whole = !current || (current->Bold && !look.Bold) || (current->Blink && !look.Blink) ||
+                       (current->Reverse && !look.Reverse);
+    if (whole) {
+      out += LookCodes(look, mode, codes);
+    } else {
+      if (mode != ColorMode::Monochrome && look.Foreground != current->Foreground)
+        out += codes.Foreground[static_cast<size_t>(look.Foreground & 15)];
+      if (mode != ColorMode::Monochrome && look.Background != current->Background)
+        out += codes.Background[static_cast<size_t>(look.Background & 7)];
+      if (look.Bold && !current->Bold) out += codes.Bold;
+      if (look.Blink && !current->Blink) out += codes.Blink;
+      if (look.Reverse && !current->Reverse) out += codes.Reverse;
+    }
+    current = look;
+    current->Glyph = U' ';
+    current->Narrow = {0, ' '};
+  };
+  auto same_look = [&](const CellLook& look) {
+    if (!current) return false;
+    CellLook pen = look;
+    pen.Glyph = U' ';
+    pen.Narrow = {0, ' '};
+    return *current == pen;
+  };
+  auto takes_blank = [&](const CellLook& blank) {
+    return current && !current->Reverse && !current->Blink && !blank.Reverse &&
+           (mode == ColorMode::Monochrome || current->Background == blank.Background);
+  };
+  for (int row = 1; row <= rows; ++row) {
+    out += codes.MoveTo(row, 1);
+    int end = cols;  // the row's cells up to its closing blanks, when they are erased
+    if (codes.EraseCharacters) {
+      const CellLook last = LookOf(console.At(row, cols), mode);
+      int from = cols + 1;
+      while (from > 1) {
+        const CellLook look = LookOf(console.At(row, from - 1), mode);
+        if (look.Glyph != U' ' || look.Reverse || look.Background != last.Background) break;
+        --from;
+      }
+      if (last.Glyph == U' ' && !last.Reverse && cols + 1 - from > 4) end = from - 1;
+    }
+    for (int column = 1; column <= end; ++column) {
+      const CellLook look = LookOf(console.At(row, column), mode);
+      if (!(look.Glyph == U' ' && takes_blank(look)) && !same_look(look)) set(look);
+      AppendGlyph(out, look, utf8);
+    }
+    if (end < cols) {
+      const CellLook last = LookOf(console.At(row, cols), mode);
+      if (!takes_blank(last)) set(last);
+      out += codes.EraseCharacters(cols - end);
+    }
+  }
+  out += codes.Normal;
   out += codes.MoveTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));
   return out;
 }

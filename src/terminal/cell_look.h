@@ -55,6 +55,9 @@ struct TerminalCodes {
   std::array<std::string, 8> Background;
   // The cursor to (row, column), both from 1; not set without cursor addressing.
   std::function<std::string(int row, int column)> MoveTo;
+  // So many cells from the cursor blank in the current background, the cursor
+  // staying; not set where the terminal lacks that or erases otherwise (bce).
+  std::function<std::string(int count)> EraseCharacters;
 };
 
 // The codes that set a look from scratch; what the terminal lacks is left out.

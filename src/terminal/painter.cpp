@@ -81,6 +81,7 @@ TerminalCapabilities ReadTerminalCapabilities(bool utf8) {
   c.ClearScreen = StringOf("clear");
   c.EraseToLineEnd = StringOf("el");
   c.EraseCharacters = StringOf("ech");
+  c.RepeatCharacter = StringOf("rep");
   c.Normal = StringOf("sgr0");
   c.Bold = StringOf("bold");
   c.Blink = StringOf("blink");
@@ -113,7 +114,21 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
 
 void Painter::Forget() { known_ = false; }
 
-bool Painter::Same(const CellLook& shown, const CellLook& wanted) const {
+bool Painter::Blank(const CellLook& look) const {
+  if (look.Reverse || (capabilities_.Mode != ColorMode::Monochrome && look.Pair < 0)) return false;
+  return capabilities_.Utf8 ? look.Glyph == U' ' : look.Narrow.Ascii == ' ' && AcsOf(look) == 0;
+}
+
+bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const {
+  // A blank shows its background alone: its text colour, bold and blink do
+  // not show. Under the cursor they may (a block cursor takes the cell's
+  // colour), so that cell is kept exactly.
+  if (!under_cursor && Blank(wanted) && Blank(shown))
+    return capabilities_.Mode == ColorMode::Monochrome || shown.Background == wanted.Background;
+  return Exactly(shown, wanted);
+}
+
+bool Painter::Exactly(const CellLook& shown, const CellLook& wanted) const {
   if (Pen(shown, capabilities_.Mode) != Pen(wanted, capabilities_.Mode)) return false;
   return capabilities_.Utf8 ? shown.Glyph == wanted.Glyph
                             : shown.Narrow.Ascii == wanted.Narrow.Ascii && AcsOf(shown) == AcsOf(wanted);
@@ -150,8 +165,12 @@ void Painter::SetPen(std::string& out, const CellLook& pen) {
                      (pen_.Blink && !pen.Blink) || (pen_.Reverse && !pen.Reverse);
   if (reset) {
     out += LookCode(pen);
-    // sgr0 leaves the alternate set on many terminals, not on all: it is sent again when needed.
-    alternate_ = false;
+    // An sgr0 that holds rmacs leaves the alternate set; one that does not
+    // may or may not (it is a matter of the terminal), so the next character
+    // sets it either way.
+    if (alternate_ != 0)
+      alternate_ =
+          !c.ExitAlternateCharset.empty() && c.Normal.find(c.ExitAlternateCharset) != std::string::npos ? 0 : -1;
   } else {
     if (c.Mode != ColorMode::Monochrome && pen.Foreground != pen_.Foreground)
       out += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
@@ -172,78 +191,118 @@ const std::string& Painter::ColorCode(const std::string& code, std::array<std::s
 }
 
 void Painter::SetAlternate(std::string& out, bool on) {
-  if (on == alternate_) return;
+  if (alternate_ == (on ? 1 : 0)) return;
   Send(out, on ? capabilities_.EnterAlternateCharset : capabilities_.ExitAlternateCharset);
-  alternate_ = on;
+  alternate_ = on ? 1 : 0;
 }
 
-// The cheapest way from where the cursor stands to (row, column).
+// The cheapest way from where the cursor stands to (row, column): the
+// absolute move, or one from where it is (down a row, along the row, back to
+// the margin), or writing again the cells it would pass over.
 void Painter::MoveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
   const TerminalCapabilities& c = capabilities_;
-  std::string best = Filled(c.CursorAddress, row, column);
-  auto consider = [&best](std::string way) {
-    if (!way.empty() && way.size() < best.size()) best = std::move(way);
+  Way best{Filled(c.CursorAddress, row, column)};
+  auto consider = [&best](Way way) {
+    if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
   };
   if (row_ >= 0 && column_ >= 0) {
-    if (row == row_) {
-      if (column > column_) {
-        consider(Filled(c.CursorForward, column - column_));
-        consider(Rewritten(row, column_, column));
+    if (row == row_) consider(Along(row, column_, column));
+    if (column == column_) consider(Way{Filled(c.RowAddress, row)});
+    // A line feed goes down a row in the same column (the terminal's modes
+    // send it as it is); never from the bottom row, where it would scroll.
+    if (row == row_ + 1 && c.CursorDown == "\n") {
+      Way along = column == column_ ? Way{} : Along(row, column_, column);
+      if (column == column_ || !along.Bytes.empty()) {
+        // After a carriage return that goes first, as on paper.
+        Way down{along.Bytes, along.RewrittenFrom};
+        const size_t at =
+            !c.CarriageReturn.empty() && down.Bytes.starts_with(c.CarriageReturn) ? c.CarriageReturn.size() : 0;
+        down.Bytes.insert(at, 1, '\n');
+        consider(std::move(down));
       }
-      consider(Filled(c.ColumnAddress, column));
-      if (column < column_ && column_ - column <= 4 && !c.CursorLeft.empty()) {
-        std::string way;
-        for (int step = column; step < column_; ++step) Send(way, c.CursorLeft);
-        consider(way);
-      }
-      if (!c.CarriageReturn.empty()) {
-        std::string way;
-        Send(way, c.CarriageReturn);
-        if (column > 0) {
-          const std::string forward = Filled(c.CursorForward, column);
-          const std::string rewrite = Rewritten(row, 0, column);
-          const std::string& step =
-              rewrite.empty() || (!forward.empty() && forward.size() < rewrite.size()) ? forward : rewrite;
-          if (!step.empty()) consider(way + step);
-        } else {
-          consider(way);
-        }
-      }
-    } else if (column == column_) {
-      consider(Filled(c.RowAddress, row));
-    }
-    if (row == row_ + 1 && column == 0 && !c.CarriageReturn.empty() && c.CursorDown == "\n") {
-      std::string way;
-      Send(way, c.CarriageReturn);
-      way += '\n';
-      consider(way);
     }
   }
-  out += best;
+  out += best.Bytes;
+  // Blanks written again take the pen's colours, which do not show on them.
+  for (int at = best.RewrittenFrom; at >= 0 && at < column; ++at) {
+    CellLook& look = shown_[static_cast<size_t>(row * columns_ + at)];
+    const CellLook glyph = look;
+    look = pen_;
+    look.Glyph = glyph.Glyph;
+    look.Narrow = glyph.Narrow;
+  }
   row_ = row;
   column_ = column;
 }
 
-// The cells from `from` to `to` of a row written again, when the terminal
-// already shows them as the pen would write them: empty when they cannot be.
-std::string Painter::Rewritten(int row, int from, int to) const {
-  if (!pen_known_ || to - from > 8) return {};
-  std::string out;
-  for (int column = from; column < to; ++column) {
-    const CellLook& look = shown_[static_cast<size_t>(row * columns_ + column)];
-    if (AcsOf(look) != 0 || alternate_ || Pen(look, capabilities_.Mode) != pen_) return {};
-    if (capabilities_.Utf8)
-      AppendUtf8(out, look.Glyph);
-    else
-      out += look.Narrow.Ascii;
+// The shortest way along a row from one column to another, empty when the
+// description gives none.
+Painter::Way Painter::Along(int row, int from, int to) const {
+  const TerminalCapabilities& c = capabilities_;
+  Way best;
+  auto consider = [&best](Way way) {
+    if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
+  };
+  if (to > from) {
+    consider(Way{Filled(c.CursorForward, to - from)});
+    consider(Rewritten(row, from, to));
   }
-  return out;
+  consider(Way{Filled(c.ColumnAddress, to)});
+  if (to < from && from - to <= 4 && !c.CursorLeft.empty()) {
+    Way way;
+    for (int step = to; step < from; ++step) Send(way.Bytes, c.CursorLeft);
+    consider(std::move(way));
+  }
+  if (!c.CarriageReturn.empty()) {
+    Way way;
+    Send(way.Bytes, c.CarriageReturn);
+    if (to > 0) {
+      Way forward{Filled(c.CursorForward, to)};
+      Way rewrite = Rewritten(row, 0, to);
+      Way& step = rewrite.Bytes.empty() || (!forward.Bytes.empty() && forward.Bytes.size() < rewrite.Bytes.size())
+                      ? forward
+                      : rewrite;
+      if (!step.Bytes.empty()) {
+        way.Bytes += step.Bytes;
+        way.RewrittenFrom = step.RewrittenFrom;
+        consider(std::move(way));
+      }
+    } else {
+      consider(std::move(way));
+    }
+  }
+  return best;
+}
+
+// The cells from `from` to `to` of a row written again, when writing them
+// with the pen leaves them showing as they do: those already in the pen's
+// look, and blanks on the pen's background (but the one the cursor is to
+// stand on). Empty when they cannot be.
+Painter::Way Painter::Rewritten(int row, int from, int to) const {
+  if (!pen_known_ || alternate_ != 0 || to - from > 8) return {};
+  Way way{{}, from};
+  for (int column = from; column < to; ++column) {
+    const size_t at = static_cast<size_t>(row * columns_ + column);
+    const CellLook& look = shown_[at];
+    if (AcsOf(look) != 0) return {};
+    const bool keeps =
+        Pen(look, capabilities_.Mode) == pen_ || (Blank(look) && TakesBlank(look) && !Kept(static_cast<int>(at)));
+    if (!keeps) return {};
+    if (capabilities_.Utf8)
+      AppendUtf8(way.Bytes, look.Glyph);
+    else
+      way.Bytes += look.Narrow.Ascii;
+  }
+  return way;
 }
 
 void Painter::Write(std::string& out, int row, int column, const CellLook& look) {
   MoveTo(out, row, column);
-  SetPen(out, Pen(look, capabilities_.Mode));
+  const int at = row * columns_ + column;
+  // A blank is written in the pen as it is where that has its background.
+  const bool blank_as_pen = Blank(look) && !Kept(at) && TakesBlank(look);
+  if (!blank_as_pen) SetPen(out, Pen(look, capabilities_.Mode));
   if (const char acs = AcsOf(look)) {
     SetAlternate(out, true);
     out += acs;
@@ -254,9 +313,165 @@ void Painter::Write(std::string& out, int row, int column, const CellLook& look)
     else
       out += look.Narrow.Ascii;
   }
-  shown_[static_cast<size_t>(row * columns_ + column)] = look;
+  shown_[static_cast<size_t>(at)] = blank_as_pen ? BlankInPen() : look;
   // Past the last column the cursor waits or wraps as the terminal does: its place is not known.
   if (++column_ >= columns_) row_ = column_ = -1;
+}
+
+bool Painter::TakesBlank(const CellLook& blank) const {
+  return pen_known_ && !pen_.Reverse && !pen_.Blink &&
+         (capabilities_.Mode == ColorMode::Monochrome || (pen_.Pair >= 0 && pen_.Background == blank.Background));
+}
+
+CellLook Painter::BlankInPen() const {
+  CellLook look = pen_;
+  look.Glyph = U' ';
+  look.Narrow = {0, ' '};
+  return look;
+}
+
+// Writes the `count` cells from (row, column), all like the first, as one
+// repeat or erase when that is shorter than the cells that changed among
+// them; false when it is not.
+bool Painter::WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
+                       bool any_text_color, bool then_writes) {
+  const TerminalCapabilities& c = capabilities_;
+  const bool blank = Blank(look);
+  const bool as_pen = blank && any_text_color && TakesBlank(look);
+  const CellLook pen = as_pen ? pen_ : Pen(look, c.Mode);
+  const std::string set = pen_known_ && pen == pen_ ? std::string() : LookCode(pen);
+  // An erase leaves the cursor where it is and fills with the background
+  // where the terminal erases so; a repeat writes the character on.
+  const bool erasable = blank && !pen.Reverse && (c.Mode == ColorMode::Monochrome || c.BackColorErase);
+  const std::string erase = erasable ? Filled(c.EraseCharacters, count) : std::string();
+  const unsigned char ascii =
+      static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
+  std::string repeat = AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
+                           ? Filled(c.RepeatCharacter, ascii, count)
+                           : std::string();
+  // Some emulators (libvterm among them) take a repeat that stops one cell
+  // short of the margin as reaching it, and wrap at the next character: the
+  // last cell of such a run is written as it is.
+  if (!repeat.empty() && column + count == columns_ - 1) {
+    repeat = Filled(c.RepeatCharacter, ascii, count - 1);
+    repeat += static_cast<char>(ascii);
+  }
+  // After an erase the cursor still has the run to pass when a change follows it.
+  const size_t erase_cost = erase.size() + (erase.empty() || !then_writes ? 0 : Filled(c.CursorForward, count).size());
+  const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
+  const std::string& way = use_erase ? erase : repeat;
+  if (way.empty() || set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed)) return false;
+  MoveTo(out, row, column);
+  SetAlternate(out, false);
+  SetPen(out, pen);
+  out += way;
+  const CellLook written = as_pen ? BlankInPen() : look;
+  for (int at = column; at < column + count; ++at) shown_[static_cast<size_t>(row * columns_ + at)] = written;
+  if (!use_erase && (column_ += count) >= columns_) row_ = column_ = -1;
+  return true;
+}
+
+// The cursor's cell exactly as wanted, should an erase have left it
+// otherwise, and the cursor at its place.
+void Painter::FinishAtCursor(std::string& out, const Frame& frame) {
+  const TerminalCapabilities& c = capabilities_;
+  const CellLook& wanted = frame.Cells[static_cast<size_t>(cursor_cell_)];
+  if (!Exactly(shown_[static_cast<size_t>(cursor_cell_)], wanted) &&
+      !(frame.CursorRow == lines_ - 1 && frame.CursorColumn == columns_ - 1 && c.AutoMargins && !c.EatNewlineGlitch))
+    Write(out, frame.CursorRow, frame.CursorColumn, wanted);
+  SetAlternate(out, false);
+  MoveTo(out, frame.CursorRow, frame.CursorColumn);
+}
+
+Painter::Saved Painter::Save(int row) const {
+  const auto first = shown_.begin() + row * columns_;
+  return Saved{pen_, pen_known_, alternate_, row_, column_, std::vector<CellLook>(first, first + columns_)};
+}
+
+void Painter::Restore(const Saved& kept, int row) {
+  pen_ = kept.Pen;
+  pen_known_ = kept.PenKnown;
+  alternate_ = kept.Alternate;
+  row_ = kept.Row;
+  column_ = kept.Column;
+  std::copy(kept.Cells.begin(), kept.Cells.end(), shown_.begin() + row * columns_);
+}
+
+// The changed cells of a row from `from` up to `to`: each written, or a run
+// of them repeated or erased, or the rest of the row erased.
+void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, int to) {
+  const TerminalCapabilities& c = capabilities_;
+  const bool colored = c.Mode != ColorMode::Monochrome;
+  const size_t start = static_cast<size_t>(row * columns_);
+  // The last column of the bottom row scrolls a terminal that wraps at once.
+  const int last = std::min(to, row == lines_ - 1 && c.AutoMargins && !c.EatNewlineGlitch ? columns_ - 1 : columns_);
+  // Where the row ends in blanks on one background, which an erase gives.
+  const CellLook& end_look = frame.Cells[start + static_cast<size_t>(columns_ - 1)];
+  const bool erasable =
+      Blank(end_look) && (!colored || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
+  int blank_from = columns_;
+  while (erasable && blank_from > 0) {
+    const CellLook& look = frame.Cells[start + static_cast<size_t>(blank_from - 1)];
+    if (!Blank(look) || (colored && look.Background != end_look.Background)) break;
+    --blank_from;
+  }
+  auto same = [&](int column) {
+    const size_t at = start + static_cast<size_t>(column);
+    return Same(shown_[at], frame.Cells[at], Kept(static_cast<int>(at)));
+  };
+  for (int column = from; column < last; ++column) {
+    if (same(column)) continue;
+    if (column >= blank_from) {
+      // Erased from here to the end, when that is shorter than writing what
+      // changed; in the pen as it is when that has the background.
+      int changed = 0;
+      for (int rest = column; rest < columns_; ++rest) changed += same(rest) ? 0 : 1;
+      CellLook erase_pen = Pen(end_look, c.Mode);
+      erase_pen.Bold = erase_pen.Blink = false;
+      // The field the cursor is in, when the erase reaches it, in its own look.
+      const int field = std::max(static_cast<int>(start) + column, cursor_cell_);
+      if (cursor_cell_ >= 0 && field < exact_to_ && field < static_cast<int>(start) + columns_)
+        erase_pen = Pen(frame.Cells[static_cast<size_t>(cursor_cell_)], c.Mode);
+      else if (TakesBlank(end_look))
+        erase_pen = pen_;
+      std::string erase;
+      if (!(pen_known_ && pen_ == erase_pen)) erase += LookCode(erase_pen);
+      Send(erase, c.EraseToLineEnd);
+      if (static_cast<int>(erase.size()) < changed) {
+        MoveTo(out, row, column);
+        SetAlternate(out, false);
+        SetPen(out, erase_pen);
+        Send(out, c.EraseToLineEnd);
+        for (int rest = column; rest < columns_; ++rest) {
+          CellLook& look = shown_[start + static_cast<size_t>(rest)];
+          look = erase_pen;
+          look.Narrow = {0, ' '};
+        }
+        break;
+      }
+    }
+    // A run of like cells (blanks on one background count as like), and
+    // how many of them changed.
+    const CellLook& wanted = frame.Cells[start + static_cast<size_t>(column)];
+    const bool blank = Blank(wanted) && !Kept(static_cast<int>(start) + column);
+    int end = column + 1, changed = 1;
+    while (end < last) {
+      const size_t at = start + static_cast<size_t>(end);
+      const CellLook& next = frame.Cells[at];
+      const bool like =
+          blank ? Blank(next) && !Kept(static_cast<int>(at)) && (!colored || next.Background == wanted.Background)
+                : next == wanted;
+      if (!like) break;
+      changed += same(end) ? 0 : 1;
+      ++end;
+    }
+    while (end > column + 1 && same(end - 1)) --end;
+    if (changed > 3 && WriteRun(out, row, column, end - column, changed, wanted, blank, end < last && !same(end))) {
+      column = end - 1;
+      continue;
+    }
+    Write(out, row, column, wanted);
+  }
 }
 
 std::string Painter::Paint(const Frame& frame) {
@@ -275,55 +490,49 @@ std::string Painter::Paint(const Frame& frame) {
     pen_known_ = false;
     SetPen(out, Pen(cleared, c.Mode));
     Send(out, c.ClearScreen);
-    alternate_ = false;
+    alternate_ = 0;
     row_ = column_ = 0;
     cursor_shown_known_ = false;
     known_ = true;
   }
-  const ColorMode mode = c.Mode;
-  for (int row = 0; row < lines_; ++row) {
-    const size_t start = static_cast<size_t>(row * columns_);
-    // The last column of the bottom row scrolls a terminal that wraps at once.
-    const int last = row == lines_ - 1 && c.AutoMargins && !c.EatNewlineGlitch ? columns_ - 1 : columns_;
-    // Where the row ends in blanks of one look, which an erase can give.
-    const CellLook& end_look = frame.Cells[start + static_cast<size_t>(columns_ - 1)];
-    const CellLook end_pen = Pen(end_look, mode);
-    const bool erasable = end_look.Glyph == U' ' && !end_pen.Bold && !end_pen.Blink && !end_pen.Reverse &&
-                          (mode == ColorMode::Monochrome || c.BackColorErase) && !c.EraseToLineEnd.empty() &&
-                          last == columns_;
-    int blank_from = columns_;
-    while (erasable && blank_from > 0) {
-      const CellLook& look = frame.Cells[start + static_cast<size_t>(blank_from - 1)];
-      if (look.Glyph != U' ' || Pen(look, mode) != end_pen) break;
-      --blank_from;
-    }
-    for (int column = 0; column < last; ++column) {
-      const CellLook& wanted = frame.Cells[start + static_cast<size_t>(column)];
-      if (Same(shown_[start + static_cast<size_t>(column)], wanted)) continue;
-      if (column >= blank_from) {
-        // Erased from here to the end, when that is shorter than writing what changed.
-        int changed = 0;
-        for (int rest = column; rest < columns_; ++rest)
-          if (!Same(shown_[start + static_cast<size_t>(rest)], frame.Cells[start + static_cast<size_t>(rest)]))
-            ++changed;
-        std::string erase;
-        if (!(pen_known_ && pen_ == end_pen)) erase += LookCode(end_pen);
-        Send(erase, c.EraseToLineEnd);
-        if (static_cast<int>(erase.size()) < changed) {
-          MoveTo(out, row, column);
-          SetAlternate(out, false);
-          SetPen(out, end_pen);
-          Send(out, c.EraseToLineEnd);
-          for (int rest = column; rest < columns_; ++rest)
-            shown_[start + static_cast<size_t>(rest)] = frame.Cells[start + static_cast<size_t>(rest)];
-          break;
-        }
+  const bool cursor_inside =
+      frame.CursorRow >= 0 && frame.CursorRow < lines_ && frame.CursorColumn >= 0 && frame.CursorColumn < columns_;
+  cursor_cell_ = cursor_inside ? frame.CursorRow * columns_ + frame.CursorColumn : -1;
+  // The blanks from the cursor on in its look (the field it is in) are kept
+  // exactly too, so that typing moves it onto cells already right.
+  exact_to_ = cursor_cell_ + 1;
+  if (cursor_cell_ >= 0 && Blank(frame.Cells[static_cast<size_t>(cursor_cell_)]))
+    while (exact_to_ < (frame.CursorRow + 1) * columns_ &&
+           frame.Cells[static_cast<size_t>(exact_to_)] == frame.Cells[static_cast<size_t>(cursor_cell_)])
+      ++exact_to_;
+  const int cursor_row = cursor_cell_ >= 0 ? frame.CursorRow : -1;
+  for (int row = 0; row < lines_; ++row)
+    if (row != cursor_row) PaintRow(out, frame, row, 0, columns_);
+  // The cursor's row last, in the order that leaves the cursor nearest its
+  // place: from the start, or from the cursor on and then up to it (an entry
+  // field cleared, then its prompt written up to the field).
+  if (cursor_row >= 0) {
+    const Saved before = Save(cursor_row);
+    std::string straight;
+    PaintRow(straight, frame, cursor_row, 0, columns_);
+    FinishAtCursor(straight, frame);
+    if (frame.CursorColumn > 0) {
+      const Saved after = Save(cursor_row);
+      Restore(before, cursor_row);
+      std::string turned;
+      PaintRow(turned, frame, cursor_row, frame.CursorColumn, columns_);
+      PaintRow(turned, frame, cursor_row, 0, frame.CursorColumn);
+      FinishAtCursor(turned, frame);
+      if (turned.size() < straight.size()) {
+        straight = std::move(turned);
+      } else {
+        Restore(after, cursor_row);
       }
-      Write(out, row, column, wanted);
     }
+    out += straight;
+  } else {
+    MoveTo(out, frame.CursorRow, frame.CursorColumn);
   }
-  SetAlternate(out, false);
-  MoveTo(out, frame.CursorRow, frame.CursorColumn);
   if (!cursor_shown_known_ || cursor_shown_ != frame.CursorShown) {
     Send(out, frame.CursorShown ? c.CursorVisible : c.CursorInvisible);
     cursor_shown_ = frame.CursorShown;

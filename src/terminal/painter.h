@@ -32,6 +32,7 @@ struct TerminalCapabilities {
   std::string ClearScreen;            // clear
   std::string EraseToLineEnd;         // el
   std::string EraseCharacters;        // ech (n)
+  std::string RepeatCharacter;        // rep (character, n)
   std::string Normal;                 // sgr0
   std::string Bold;                   // bold
   std::string Blink;                  // blink
@@ -74,7 +75,18 @@ class Painter {
   std::string Paint(const Frame& frame);
 
  private:
-  bool Same(const CellLook& shown, const CellLook& wanted) const;
+  // A way of moving the cursor: its bytes, and from which column of the row
+  // it writes cells again (-1: none).
+  struct Way {
+    std::string Bytes;
+    int RewrittenFrom = -1;
+  };
+
+  // A cell that shows its background alone: a blank, not in reverse video.
+  bool Blank(const CellLook& look) const;
+  // The terminal shows the cell as wanted: exactly so under the cursor.
+  bool Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const;
+  bool Exactly(const CellLook& shown, const CellLook& wanted) const;
   // The terminal's byte for a glyph drawn through its alternate set, or 0.
   char AcsOf(const CellLook& look) const;
   const std::string& LookCode(const CellLook& pen);
@@ -83,8 +95,28 @@ class Painter {
   const std::string& ColorCode(const std::string& code, std::array<std::string, 16>& made, int color);
   void SetAlternate(std::string& out, bool on);
   void MoveTo(std::string& out, int row, int column);
-  std::string Rewritten(int row, int from, int to) const;
+  Way Along(int row, int from, int to) const;
+  Way Rewritten(int row, int from, int to) const;
   void Write(std::string& out, int row, int column, const CellLook& look);
+  void PaintRow(std::string& out, const Frame& frame, int row, int from, int to);
+  void FinishAtCursor(std::string& out, const Frame& frame);
+  // What painting a row changes, kept to try it another way.
+  struct Saved {
+    CellLook Pen;
+    bool PenKnown;
+    int Alternate;
+    int Row, Column;
+    std::vector<CellLook> Cells;
+  };
+  Saved Save(int row) const;
+  void Restore(const Saved& kept, int row);
+  // Blanks of a run with any_text_color may take the pen's text colour;
+  // then_writes: a changed cell follows the run.
+  bool WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
+                bool any_text_color, bool then_writes);
+  // The pen as it is can write the blank: its background, no reverse video or blinking.
+  bool TakesBlank(const CellLook& blank) const;
+  CellLook BlankInPen() const;
 
   TerminalCapabilities capabilities_;
   std::array<char, 256> acs_{};  // acsc: the terminal's byte for each VT100 letter
@@ -93,8 +125,12 @@ class Painter {
   bool known_ = false;
   CellLook pen_;  // the look the terminal writes with now
   bool pen_known_ = false;
-  bool alternate_ = false;
+  int alternate_ = 0;           // the alternate set is on (1), off (0), not known (-1)
   int row_ = -1, column_ = -1;  // the cursor; -1: not known
+  // The cells kept exactly in the frame being painted: the one the cursor is
+  // to stand on (-1: none) up to exact_to_.
+  int cursor_cell_ = -1, exact_to_ = -1;
+  bool Kept(int cell) const { return cell >= cursor_cell_ && cell < exact_to_; }
   bool cursor_shown_ = true;
   bool cursor_shown_known_ = false;
   // The codes of each look met, made once.

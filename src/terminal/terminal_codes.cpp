@@ -67,6 +67,10 @@ TerminalCodes CurrentTerminalCodes() {
     const std::string move = cup;
     codes.MoveTo = [move](int row, int column) { return Sent(tiparm(move.c_str(), row - 1, column - 1)); };
   }
+  if (const char* ech = Capability("ech"); ech != nullptr && tigetflag(const_cast<char*>("bce")) > 0) {
+    const std::string erase = ech;
+    codes.EraseCharacters = [erase](int count) { return Sent(tiparm(erase.c_str(), count)); };
+  }
   return codes;
 }
 

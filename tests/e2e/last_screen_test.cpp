@@ -87,6 +87,7 @@ std::vector<std::string> LastScreenCodes(const Description& type, int height, in
   for (int color = 0; color < 8; ++color) codes.push_back(type.Code("setab", color));
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) codes.push_back(type.Code("cup", row, column));
+  for (int count = 1; count <= width; ++count) codes.push_back(type.Code("ech", count));
   std::erase(codes, std::string());
   return codes;
 }

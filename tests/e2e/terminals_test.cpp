@@ -61,8 +61,11 @@ Snapshot TakeWhenDrawn(TerminalSession& t) {
 }
 
 // The same to the eye: colours compared as shown, so that the terminal's
-// default colours equal the ones they show as.
+// default colours equal the ones they show as; a blank shows one colour alone
+// (its background, or its text colour in reverse video).
 bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  auto shown = [](const ScreenCell& cell) { return cell.Reverse ? cell.ShownForeground() : cell.ShownBackground(); };
+  if (a.Char == U' ' && b.Char == U' ') return shown(a) == shown(b);
   return a.Char == b.Char && a.ShownForeground() == b.ShownForeground() && a.ShownBackground() == b.ShownBackground() &&
          a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse;
 }

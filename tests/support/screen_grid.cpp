@@ -172,7 +172,10 @@ std::string ScreenText(const ScreenGrid& grid, Looks& looks) {
     for (int column = 1; column <= actual.Columns; ++column) {
       const ExpectedCell& want = cells[column - 1];
       const GridCell& have = actual.At(row, column);
-      if (want.Glyph == have.Glyph && (!want.Shown || *want.Shown == have.Shown)) continue;
+      const bool background_alone = !actual.BlankShowsForeground && have.Glyph == U' ';
+      if (want.Glyph == have.Glyph &&
+          (!want.Shown || *want.Shown == have.Shown || (background_alone && want.Shown->Back == have.Shown.Back)))
+        continue;
       std::string line = "row " + std::to_string(row) + ", column " + std::to_string(column) + ": expected " +
                          Glyph(want.Glyph) + (want.Shown ? " in " + Describe(*want.Shown) : "") + ", found " +
                          Glyph(have.Glyph) + " in " + Describe(have.Shown);

@@ -37,6 +37,9 @@ struct ScreenGrid {
   std::vector<GridCell> Cells;
   int CursorRow = 1;
   int CursorColumn = 1;
+  // Whether a blank's text colour and blinking are the grid's to tell: on the
+  // console they are; on a terminal a blank shows its background alone.
+  bool BlankShowsForeground = true;
 };
 
 // Keys of the colour runs in an expected screen; the key '.' is the look of the
@@ -53,7 +56,8 @@ inline constexpr std::string_view kCursorMark = "\u2038";
 //
 // A line is the row number, "|", and the whole row in UTF-8 glyphs; blanks after
 // its text are implied. Rows not listed are not checked. "{k:text}" is a colour
-// run: every cell of it, blanks too, must show looks[k]. Glyphs outside runs must
+// run: every cell of it, blanks too, must show looks[k] (of a blank on a grid
+// whose blanks show their background alone, only the background). Glyphs outside runs must
 // show looks['.'] when the map has that key; blanks outside runs are checked as
 // blanks only. The cursor is checked when the expectation marks it. "\" makes the
 // next character plain text ("\{", "\}", "\\").

@@ -91,6 +91,8 @@ TEST(Painter, TheCursorGoesTheShortestWay) {
       {"to the row's start", 10, 0, "\r"},
       {"forward on the row", 10, 60, "\x1b[20C"},
       {"the next row's start", 11, 0, "\r\n"},
+      {"the next row, the same column", 11, 40, "\n"},
+      {"the next row, a little on", 11, 44, "\n\x1b[4C"},
       {"another row", 3, 12, "\x1b[4;13H"},
       {"the same column, another row", 20, 40, "\x1b[21d"},
   };
@@ -116,6 +118,57 @@ TEST(Painter, BlanksToTheEndOfALineAreErasedWhenThatIsShorter) {
   const Frame blank = Blank(c);
   frame = blank;
   EXPECT_EQ(painter.Paint(frame), "\x1b[6d\x1b[K\x1b[1d") << "the row erased, not 80 blanks written";
+}
+
+TEST(Painter, ABlanksTextColourIsLeftAsItIsButUnderTheCursorAndInItsField) {
+  const TerminalCapabilities c = XtermLike();
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  Cell yellow_blank;
+  yellow_blank.TextColor = 14;
+  for (int column = 0; column < 10; ++column)
+    frame.Cells[static_cast<size_t>(5 * 80 + column)] = LookOf(yellow_blank, c.Mode);
+  EXPECT_EQ(painter.Paint(frame), "") << "a blank's text colour does not show";
+  // The cursor onto the fourth of them: it and the blanks after it in its
+  // look are set, as a block cursor shows their colour (the rest erased in
+  // it, which is shorter).
+  frame.CursorRow = 5;
+  frame.CursorColumn = 3;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[6;4H\x1b[93m \x1b[K\b");
+}
+
+TEST(Painter, ARunOfLikeCellsIsRepeatedOrErased) {
+  TerminalCapabilities c = XtermLike();
+  c.EraseCharacters = "\x1b[%p1%dX";
+  c.RepeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  Put(frame, c, 2, 40, 'y', 7);
+  for (int column = 0; column < 30; ++column) Put(frame, c, 2, column, 'x', 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[3dx\x1b[29b\x1b[10Cy\x1b[1;1H");
+  for (int column = 0; column < 30; ++column) Put(frame, c, 2, column, ' ', 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[3d\x1b[30X\x1b[1d") << "erased, the cursor staying";
+}
+
+TEST(Painter, TheAlternateSetIsLeftExplicitlyWhereSgr0DoesNotLeaveIt) {
+  TerminalCapabilities c = XtermLike();
+  c.Mode = ColorMode::Monochrome;
+  c.Utf8 = false;
+  c.Normal = "\x1b[m";
+  c.EnterAlternateCharset = "\x0e";
+  c.ExitAlternateCharset = "\x0f";
+  c.AlternateCharsetMap = "qq";
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  Put(frame, c, 0, 0, 0xC4, 15);  // a bright line: bold on a monochrome terminal
+  Put(frame, c, 0, 1, 'A', 7);
+  frame.CursorColumn = 2;
+  EXPECT_EQ(painter.Paint(frame),
+            "\x1b[1m\x0eq\x1b[m\x0f"
+            "A");
 }
 
 TEST(Painter, TheBottomRightCellIsLeftWhereWritingItWouldScroll) {

@@ -20,6 +20,7 @@ testing::ScreenGrid GridOf(const TerminalSession& session) {
       grid.At(row, column) = {cell.Char, DosLookOf(cell)};
     }
   }
+  grid.BlankShowsForeground = false;
   grid.CursorRow = session.CursorRow();
   grid.CursorColumn = session.CursorColumn();
   return grid;

@@ -526,7 +526,9 @@ std::string TerminalSession::NotAtKeyWait() const {
                    std::string(text) + "\", found \"" + actual + "\"");
   for (size_t i = 0; i < length; ++i) {
     ScreenCell cell = Cell(row, column + static_cast<int>(i));
-    if ((dos_color >= 0 && cell.DosForeground() != dos_color) ||
+    // A blank shows its background alone.
+    const bool blank = cell.Char == U' ' && !cell.Reverse;
+    if ((dos_color >= 0 && !blank && cell.DosForeground() != dos_color) ||
         (dos_background >= 0 && cell.DosBackground() != dos_background))
       return Failure("row " + std::to_string(row) + ", column " + std::to_string(column + static_cast<int>(i)) +
                      ": colour " + std::to_string(cell.DosForeground()) + " on " +

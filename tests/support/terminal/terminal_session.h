@@ -174,7 +174,8 @@ class TerminalSession {
   ::testing::AssertionResult WaitForExit(milliseconds timeout = kDefaultWait);
 
   // The text stands at (row, column) now; with dos_color >= 0 every one of its
-  // cells also has that DOS text colour and, with dos_background >= 0, that background.
+  // cells but its blanks (which show no text colour) also has that DOS text
+  // colour and, with dos_background >= 0, that background.
   ::testing::AssertionResult HasText(int row, int column, std::string_view text, int dos_color = -1,
                                      int dos_background = -1) const;
   // The whole row reads as the text, padded with blanks.
