@@ -127,10 +127,10 @@ void TerminalOutput::Take() {
 void TerminalOutput::GiveBack() {
   if (!held_) return;
   // The cursor at the bottom left, where the shell goes on below a screen
-  // that stays where there is no alternate one.
-  const TerminalCodes codes = CurrentTerminalCodes();
+  // that stays where there is no alternate one: the move alone, not every
+  // code of the last screen.
   std::string out;
-  if (codes.MoveTo) out += codes.MoveTo(frame_.Lines, 1);
+  out += MoveCode(frame_.Lines, 1);
   out += release_.View();
   WriteAll(out);
   if (modes_known_) SetModes(shell_modes_);
@@ -175,8 +175,9 @@ void TerminalOutput::AskSize() {
 }
 
 void TerminalOutput::FrameConsole() {
-  // A cell that has not changed since it was framed is left as it is: a typed
-  // character is one cell, not its row.
+  // A row that has not changed since it was framed is left as it is, and so is
+  // a cell of a changed row that holds what it held then: a typed character is
+  // one cell, not its row, and a new screen mostly blanks over blanks.
   const bool known = framed_version_.has_value();
   const size_t columns = static_cast<size_t>(frame_.Columns);
   Cell last_cell;
@@ -184,8 +185,11 @@ void TerminalOutput::FrameConsole() {
   for (int r = 1; r <= kRows; ++r) {
     if (known && console_->RowVersion(r) <= *framed_version_) continue;
     CellLook* row = frame_.Cells.data() + static_cast<size_t>(r - 1) * columns;
+    Cell* framed = framed_cells_.data() + static_cast<size_t>(r - 1) * kColumns;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& cell = console_->At(r, c);
+      if (known && cell == framed[c - 1]) continue;
+      framed[c - 1] = cell;
       if (!(cell == last_cell)) {
         last_cell = cell;
         last_look = LookOf(cell, mode_);

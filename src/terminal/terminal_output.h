@@ -119,6 +119,8 @@ class TerminalOutput {
   Frame frame_;                                     // the window as it is to be shown
   std::optional<unsigned long> framed_version_;     // the console version in frame_; none: unknown
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is in frame_
+  // The console's cells as they were framed, while framed_version_ is known.
+  std::array<Cell, kRows * kColumns> framed_cells_{};
 };
 
 }  // namespace quorven
