@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_codes.h"
 
@@ -78,6 +79,17 @@ const CellLook kBlank{};
 
 }  // namespace
 
+ColorLooks::ColorLooks(ColorMode mode) {
+  // A cell's look is its colours' look with its own glyph, unless its colours
+  // hide it (text in its own background without colour): then the blank one
+  // the colours give whatever the character.
+  for (size_t entry = 0; entry < look_.size(); ++entry) {
+    const Cell cell{'A', static_cast<unsigned char>(entry % 32), static_cast<unsigned char>(entry / 32)};
+    look_[entry] = LookOf(cell, mode);
+    glyph_shown_[entry] = look_[entry].Glyph == Cp437Glyph('A');
+  }
+}
+
 std::string SmallWindowNotice(int lines, int columns) {
   return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
          std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
@@ -106,6 +118,7 @@ TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
   program_modes_ = ProgramModes(shell_modes_);
   TerminalCapabilities capabilities = ReadTerminalCapabilities(utf8);
   mode_ = capabilities.Mode;
+  color_looks_ = ColorLooks(mode_);
   painter_.emplace(std::move(capabilities));
   release_ = ReleaseBytes(ReleaseCodes());
   Take();
@@ -192,7 +205,7 @@ void TerminalOutput::FrameConsole() {
       framed[c - 1] = cell;
       if (!(cell == last_cell)) {
         last_cell = cell;
-        last_look = LookOf(cell, mode_);
+        last_look = color_looks_.Of(cell);
       }
       row[c - 1] = last_look;
     }
