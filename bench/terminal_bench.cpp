@@ -366,9 +366,10 @@ struct DumpCount {
 };
 
 // The function that works out and sends the bytes of an update: curses's, or
-// the painter's own.
+// the painter's own (its name tagged [abi:cxx11], as it returns a string).
 bool IsScreenUpdate(const std::string& function) {
-  return function == "doupdate_sp" || function.rfind("quorven::Painter::Paint(", 0) == 0;
+  return function == "doupdate_sp" || function.rfind("quorven::Painter::Paint(", 0) == 0 ||
+         function.rfind("quorven::Painter::Paint[abi:cxx11](", 0) == 0;
 }
 
 // The counts of callgrind's dumps in DIR, in the order they were made. Names are

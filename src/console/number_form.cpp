@@ -2,7 +2,9 @@
 #include "console/number_form.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +40,13 @@ Digits DecimalDigits(float value) {
   double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0) return d;
   if (magnitude == std::floor(magnitude)) {
+    // Whole numbers below 2^64 convert exactly: their digits without printf,
+    // which a screen of item numbers and prices would call by the dozen.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", magnitude);
-    d.Whole = buf;
+    if (magnitude < 0x1p64)
+      d.Whole.assign(buf, std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(magnitude)).ptr);
+    else
+      d.Whole.assign(buf, static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.0f", magnitude)));
     d.Exponent = static_cast<int>(d.Whole.size()) - 1;
     return d;
   }

@@ -4,6 +4,7 @@
 
 #include <term.h>
 
+#include <cstring>
 #include <string>
 
 namespace quorven {
@@ -17,10 +18,13 @@ int Keep(int byte) {
   return byte;
 }
 
-// The code as it goes to the terminal, its padding worked out.
+// The code as it goes to the terminal, its padding worked out. Without a
+// delay ("$<") in it, tputs passes it on byte for byte: it is taken as it is,
+// which spares a call per byte in every cursor move and change of colour.
 std::string Sent(const char* code) {
   std::string out;
   if (code == nullptr) return out;
+  if (std::strstr(code, "$<") == nullptr) return out.assign(code);
   g_sent = &out;
   tputs(code, 1, Keep);
   g_sent = nullptr;
@@ -45,6 +49,11 @@ const char* Capability(const char* name) {
 std::string SentCapability(const char* name) { return Sent(Capability(name)); }
 
 std::string WithPadding(const char* code) { return Sent(code); }
+
+std::string MoveCode(int row, int column) {
+  const char* cup = Capability("cup");
+  return cup == nullptr ? std::string() : Sent(tiparm(cup, row - 1, column - 1));
+}
 
 int NumberCapability(const char* name) {
   const int value = tigetnum(name);

@@ -14,6 +14,9 @@ std::string SentCapability(const char* name);
 // A code, filled or not, as it goes to the terminal, its padding worked out;
 // empty for none.
 std::string WithPadding(const char* code);
+// The cursor to (row, column), both from 1, padding applied; empty without
+// cursor addressing.
+std::string MoveCode(int row, int column);
 // A numeric capability; -1 when it has none.
 int NumberCapability(const char* name);
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/glyph_fallback.h"
 #include "terminal/terminal_codes.h"
 
@@ -78,6 +79,17 @@ const CellLook kBlank{};
 
 }  // namespace
 
+ColorLooks::ColorLooks(ColorMode mode) {
+  // A cell's look is its colours' look with its own glyph, unless its colours
+  // hide it (text in its own background without colour): then the blank one
+  // the colours give whatever the character.
+  for (size_t entry = 0; entry < look_.size(); ++entry) {
+    const Cell cell{'A', static_cast<unsigned char>(entry % 32), static_cast<unsigned char>(entry / 32)};
+    look_[entry] = LookOf(cell, mode);
+    glyph_shown_[entry] = look_[entry].Glyph == Cp437Glyph('A');
+  }
+}
+
 std::string SmallWindowNotice(int lines, int columns) {
   return "QUORVEN needs a window of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + "; this one is " +
          std::to_string(columns) + " x " + std::to_string(lines) + ". Ctrl-C quits.";
@@ -106,6 +118,7 @@ TerminalOutput::TerminalOutput(bool utf8) : utf8_(utf8) {
   program_modes_ = ProgramModes(shell_modes_);
   TerminalCapabilities capabilities = ReadTerminalCapabilities(utf8);
   mode_ = capabilities.Mode;
+  color_looks_ = ColorLooks(mode_);
   painter_.emplace(std::move(capabilities));
   release_ = ReleaseBytes(ReleaseCodes());
   Take();
@@ -127,10 +140,10 @@ void TerminalOutput::Take() {
 void TerminalOutput::GiveBack() {
   if (!held_) return;
   // The cursor at the bottom left, where the shell goes on below a screen
-  // that stays where there is no alternate one.
-  const TerminalCodes codes = CurrentTerminalCodes();
+  // that stays where there is no alternate one: the move alone, not every
+  // code of the last screen.
   std::string out;
-  if (codes.MoveTo) out += codes.MoveTo(frame_.Lines, 1);
+  out += MoveCode(frame_.Lines, 1);
   out += release_.View();
   WriteAll(out);
   if (modes_known_) SetModes(shell_modes_);
@@ -175,8 +188,9 @@ void TerminalOutput::AskSize() {
 }
 
 void TerminalOutput::FrameConsole() {
-  // A cell that has not changed since it was framed is left as it is: a typed
-  // character is one cell, not its row.
+  // A row that has not changed since it was framed is left as it is, and so is
+  // a cell of a changed row that holds what it held then: a typed character is
+  // one cell, not its row, and a new screen mostly blanks over blanks.
   const bool known = framed_version_.has_value();
   const size_t columns = static_cast<size_t>(frame_.Columns);
   Cell last_cell;
@@ -184,11 +198,14 @@ void TerminalOutput::FrameConsole() {
   for (int r = 1; r <= kRows; ++r) {
     if (known && console_->RowVersion(r) <= *framed_version_) continue;
     CellLook* row = frame_.Cells.data() + static_cast<size_t>(r - 1) * columns;
+    Cell* framed = framed_cells_.data() + static_cast<size_t>(r - 1) * kColumns;
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& cell = console_->At(r, c);
+      if (known && cell == framed[c - 1]) continue;
+      framed[c - 1] = cell;
       if (!(cell == last_cell)) {
         last_cell = cell;
-        last_look = LookOf(cell, mode_);
+        last_look = color_looks_.Of(cell);
       }
       row[c - 1] = last_look;
     }

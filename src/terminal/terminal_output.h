@@ -14,6 +14,8 @@
 #include <termios.h>
 
 #include "console/console.h"
+#include "console/cp437.h"
+#include "console/glyph_fallback.h"
 #include "terminal/cell_look.h"
 #include "terminal/painter.h"
 
@@ -41,6 +43,32 @@ class ReleaseBytes {
  private:
   std::array<char, kCapacity> bytes_{};
   size_t length_ = 0;
+};
+
+// The look of each cell's colours, made once for a colour mode, so that
+// framing a cell takes its colours' entry and its glyph instead of working the
+// look out again: for every cell the same as LookOf.
+class ColorLooks {
+ public:
+  explicit ColorLooks(ColorMode mode);
+  CellLook Of(const Cell& cell) const {
+    const size_t entry = Entry(cell);
+    CellLook look = look_[entry];
+    if (glyph_shown_[entry]) {
+      look.Glyph = Cp437Glyph(cell.Char);
+      look.Narrow = NarrowGlyphOf(cell.Char);
+    }
+    return look;
+  }
+
+ private:
+  static size_t Entry(const Cell& cell) {
+    return static_cast<size_t>((cell.Blinking() ? 16 : 0) + cell.ShownColor() + 32 * (cell.Background & 7));
+  }
+  // By the text colour (0-31), 32 times the background (0-7): all of the
+  // colours that LookOf reads.
+  std::array<CellLook, 256> look_;
+  std::array<bool, 256> glyph_shown_{};  // false: the colours hide the glyph, the entry's blank stands
 };
 
 class TerminalOutput {
@@ -119,6 +147,9 @@ class TerminalOutput {
   Frame frame_;                                     // the window as it is to be shown
   std::optional<unsigned long> framed_version_;     // the console version in frame_; none: unknown
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is in frame_
+  // The console's cells as they were framed, while framed_version_ is known.
+  std::array<Cell, kRows * kColumns> framed_cells_{};
+  ColorLooks color_looks_{ColorMode::Monochrome};
 };
 
 }  // namespace quorven

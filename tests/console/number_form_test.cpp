@@ -64,6 +64,22 @@ TEST(PrintedNumber, WholeAndFractionalForms) {
   EXPECT_EQ(NumberToText(0.5f), " .5");
 }
 
+// Whole numbers are converted two ways, below 2^64 and from there up: every
+// digit the same on both sides of the edge and at the largest float.
+TEST(PrintedNumber, WholeNumbersAcrossTheWidthOfAnInteger) {
+  struct Case {
+    float value;
+    const char* printed;
+  } cases[] = {
+      {16777216.0f, " 16777216 "},
+      {0x1p63f, " 9223372036854775808 "},
+      {-0x1.fffffep63f, "-18446742974197923840 "},
+      {0x1p64f, " 18446744073709551616 "},
+      {0x1.fffffep127f, " 340282346638528859811704183484516925440 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintedNumber(c.value), c.printed) << c.value;
+}
+
 TEST(FormatNumberField, RoundsHalfUpFromThePrintedDigits) {
   struct Case {
     int places;
