@@ -40,6 +40,22 @@ std::string Filled(const std::string& code, int a, int b) {
   return out;
 }
 
+}  // namespace
+
+// A parameterised code filled by tiparm once and kept, tiparm being costly
+// beside everything else a change takes.
+template <typename... Parameters>
+const std::string& Painter::Code(std::vector<std::string>& kept, size_t at, const std::string& code,
+                                 Parameters... parameters) const {
+  static const std::string none;
+  if (code.empty()) return none;
+  if (kept.size() <= at) kept.resize(at + 1);
+  if (kept[at].empty()) kept[at] = Filled(code, parameters...);
+  return kept[at];
+}
+
+namespace {
+
 // The look with its glyph left out: what a change of look has to set. On a
 // monochrome terminal colours are not sent, so they do not count.
 CellLook Pen(const CellLook& look, ColorMode mode) {
@@ -202,13 +218,13 @@ void Painter::SetAlternate(std::string& out, bool on) {
 void Painter::MoveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
   const TerminalCapabilities& c = capabilities_;
-  Way best{Filled(c.CursorAddress, row, column)};
+  Way best{Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column)};
   auto consider = [&best](Way way) {
     if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
   };
   if (row_ >= 0 && column_ >= 0) {
     if (row == row_) consider(Along(row, column_, column));
-    if (column == column_) consider(Way{Filled(c.RowAddress, row)});
+    if (column == column_) consider(Way{Code(vpa_, static_cast<size_t>(row), c.RowAddress, row)});
     // A line feed goes down a row in the same column (the terminal's modes
     // send it as it is); never from the bottom row, where it would scroll.
     if (row == row_ + 1 && c.CursorDown == "\n") {
@@ -245,10 +261,10 @@ Painter::Way Painter::Along(int row, int from, int to) const {
     if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
   };
   if (to > from) {
-    consider(Way{Filled(c.CursorForward, to - from)});
+    consider(Way{Code(cuf_, static_cast<size_t>(to - from), c.CursorForward, to - from)});
     consider(Rewritten(row, from, to));
   }
-  consider(Way{Filled(c.ColumnAddress, to)});
+  consider(Way{Code(hpa_, static_cast<size_t>(to), c.ColumnAddress, to)});
   if (to < from && from - to <= 4 && !c.CursorLeft.empty()) {
     Way way;
     for (int step = to; step < from; ++step) Send(way.Bytes, c.CursorLeft);
@@ -258,7 +274,7 @@ Painter::Way Painter::Along(int row, int from, int to) const {
     Way way;
     Send(way.Bytes, c.CarriageReturn);
     if (to > 0) {
-      Way forward{Filled(c.CursorForward, to)};
+      Way forward{Code(cuf_, static_cast<size_t>(to), c.CursorForward, to)};
       Way rewrite = Rewritten(row, 0, to);
       Way& step = rewrite.Bytes.empty() || (!forward.Bytes.empty() && forward.Bytes.size() < rewrite.Bytes.size())
                       ? forward
@@ -343,21 +359,24 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   // An erase leaves the cursor where it is and fills with the background
   // where the terminal erases so; a repeat writes the character on.
   const bool erasable = blank && !pen.Reverse && (c.Mode == ColorMode::Monochrome || c.BackColorErase);
-  const std::string erase = erasable ? Filled(c.EraseCharacters, count) : std::string();
+  const std::string erase = erasable ? Code(ech_, static_cast<size_t>(count), c.EraseCharacters, count) : std::string();
   const unsigned char ascii =
       static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
-  std::string repeat = AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
-                           ? Filled(c.RepeatCharacter, ascii, count)
-                           : std::string();
+  std::string repeat =
+      AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
+          ? Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count)
+          : std::string();
   // Some emulators (libvterm among them) take a repeat that stops one cell
   // short of the margin as reaching it, and wrap at the next character: the
   // last cell of such a run is written as it is.
   if (!repeat.empty() && column + count == columns_ - 1) {
-    repeat = Filled(c.RepeatCharacter, ascii, count - 1);
+    repeat = Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count - 1), c.RepeatCharacter, ascii, count - 1);
     repeat += static_cast<char>(ascii);
   }
   // After an erase the cursor still has the run to pass when a change follows it.
-  const size_t erase_cost = erase.size() + (erase.empty() || !then_writes ? 0 : Filled(c.CursorForward, count).size());
+  const size_t erase_cost =
+      erase.size() +
+      (erase.empty() || !then_writes ? 0 : Code(cuf_, static_cast<size_t>(count), c.CursorForward, count).size());
   const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
   const std::string& way = use_erase ? erase : repeat;
   if (way.empty() || set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed)) return false;
@@ -478,6 +497,10 @@ std::string Painter::Paint(const Frame& frame) {
   const TerminalCapabilities& c = capabilities_;
   std::string out;
   if (!known_ || frame.Lines != lines_ || frame.Columns != columns_) {
+    if (frame.Columns != columns_) {
+      cup_.clear();  // kept by cell and by count along a row: of another width
+      rep_.clear();
+    }
     lines_ = frame.Lines;
     columns_ = frame.Columns;
     // A clear fills the screen with the pen's background where the terminal

@@ -136,6 +136,12 @@ class Painter {
   // The codes of each look met, made once.
   std::vector<std::pair<CellLook, std::string>> look_codes_;
   std::array<std::string, 16> foreground_codes_, background_codes_;
+  template <typename... Parameters>
+  const std::string& Code(std::vector<std::string>& kept, size_t at, const std::string& code,
+                          Parameters... parameters) const;
+  // cup by cell, vpa by row, hpa by column, cuf and ech by count, rep by
+  // character and count: filled when first needed.
+  mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
 };
 
 }  // namespace quorven
