@@ -24,6 +24,15 @@ using terminal::TerminalSession;
 // The finances entry field on row 11: 12 columns from column 35.
 std::string Field(const std::string& typed) { return typed + std::string(12 - typed.size(), ' '); }
 
+// After the 500 was entered: the main menu, then the money line of its first
+// category shows it, and no key rang the bell.
+void ExpectFiveHundredTaken(TerminalSession& t) {
+  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
+  t.Type("1\r");
+  ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
+  EXPECT_EQ(t.Bells(), 0);
+}
+
 struct KeysCase {
   const char* Term;
   std::vector<std::pair<const char*, std::string>> Keys;
@@ -74,10 +83,7 @@ TEST(ModernKeys, KeysOutsideTheDescriptionTypeNothingAtTheFinances) {
     t.SendBytes("\x1b[200~00\x1b[201~");
     ASSERT_TRUE(t.WaitForText(11, 35, Field("500")));
     t.Type("\r");
-    ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
-    t.Type("1\r");
-    ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
-    EXPECT_EQ(t.Bells(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectFiveHundredTaken(t));
   }
 }
 
@@ -118,10 +124,7 @@ TEST(ModernKeys, ControlStringsTypeNothingAtTheFinances) {
     EXPECT_EQ(t.CursorColumn(), 36);
   }
   t.Type("00\r");
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
-  t.Type("1\r");
-  ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
-  EXPECT_EQ(t.Bells(), 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectFiveHundredTaken(t));
 }
 
 TEST(ModernKeys, HomeOnTheTitleLeavesTheFinancesFieldEmpty) {
@@ -198,10 +201,7 @@ TEST(ModernKeys, KeysSplitByASlowLinkTypeNothingAtTheFinances) {
   t.SendBytes("01~");
   ASSERT_TRUE(t.WaitForText(11, 35, Field("500")));
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText(1, 36, "MAIN MENU"));
-  t.Type("1\r");
-  ASSERT_TRUE(t.WaitForText(1, 40, "MONEY: 500.000"));
-  EXPECT_EQ(t.Bells(), 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectFiveHundredTaken(t));
 }
 
 // The terminal's reports at the title, which waits for any key: none counts.
