@@ -218,7 +218,7 @@ void Painter::SetAlternate(std::string& out, bool on) {
 void Painter::MoveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
   const TerminalCapabilities& c = capabilities_;
-  Way best{Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column)};
+  Way best;
   auto consider = [&best](Way way) {
     if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
   };
@@ -238,6 +238,13 @@ void Painter::MoveTo(std::string& out, int row, int column) {
         consider(std::move(down));
       }
     }
+  }
+  // The absolute move, which takes the most filling, where nothing from here
+  // is as short as an absolute move can be; it wins a tie.
+  if (best.Bytes.empty() || best.Bytes.size() > 3) {
+    const std::string& absolute =
+        Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column);
+    if (!absolute.empty() && (best.Bytes.empty() || absolute.size() <= best.Bytes.size())) best = Way{absolute};
   }
   out += best.Bytes;
   // Blanks written again take the pen's colours, which do not show on them.
@@ -434,17 +441,24 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
     if (!Blank(look) || (colored && look.Background != end_look.Background)) break;
     --blank_from;
   }
-  auto same = [&](int column) {
+  // Which cells differ, and how many from each to the row's end: worked out
+  // once, as a cell is changed only when it is reached or passed.
+  differ_after_.assign(static_cast<size_t>(columns_) + 1, 0);
+  differs_.assign(static_cast<size_t>(columns_), 0);
+  for (int column = columns_ - 1; column >= from; --column) {
     const size_t at = start + static_cast<size_t>(column);
-    return Same(shown_[at], frame.Cells[at], Kept(static_cast<int>(at)));
-  };
+    differs_[static_cast<size_t>(column)] = Same(shown_[at], frame.Cells[at], Kept(static_cast<int>(at))) ? 0 : 1;
+    differ_after_[static_cast<size_t>(column)] =
+        differ_after_[static_cast<size_t>(column) + 1] + differs_[static_cast<size_t>(column)];
+  }
+  auto same = [&](int column) { return differs_[static_cast<size_t>(column)] == 0; };
+  int single_until = from;  // cells up to here belong to a run found not worth sending as one
   for (int column = from; column < last; ++column) {
     if (same(column)) continue;
     if (column >= blank_from) {
       // Erased from here to the end, when that is shorter than writing what
       // changed; in the pen as it is when that has the background.
-      int changed = 0;
-      for (int rest = column; rest < columns_; ++rest) changed += same(rest) ? 0 : 1;
+      const int changed = differ_after_[static_cast<size_t>(column)];
       CellLook erase_pen = Pen(end_look, c.Mode);
       erase_pen.Bold = erase_pen.Blink = false;
       // The field the cursor is in, when the erase reaches it, in its own look.
@@ -472,6 +486,10 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
     // A run of like cells (blanks on one background count as like), and
     // how many of them changed.
     const CellLook& wanted = frame.Cells[start + static_cast<size_t>(column)];
+    if (column < single_until) {
+      Write(out, row, column, wanted);
+      continue;
+    }
     const bool blank = Blank(wanted) && !Kept(static_cast<int>(start) + column);
     int end = column + 1, changed = 1;
     while (end < last) {
@@ -489,6 +507,7 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
       column = end - 1;
       continue;
     }
+    single_until = end;
     Write(out, row, column, wanted);
   }
 }
@@ -517,6 +536,8 @@ std::string Painter::Paint(const Frame& frame) {
     row_ = column_ = 0;
     cursor_shown_known_ = false;
     known_ = true;
+    painted_.assign(shown_.size(), CellLook{});
+    painted_rows_.assign(static_cast<size_t>(lines_), false);
   }
   const bool cursor_inside =
       frame.CursorRow >= 0 && frame.CursorRow < lines_ && frame.CursorColumn >= 0 && frame.CursorColumn < columns_;
@@ -529,8 +550,23 @@ std::string Painter::Paint(const Frame& frame) {
            frame.Cells[static_cast<size_t>(exact_to_)] == frame.Cells[static_cast<size_t>(cursor_cell_)])
       ++exact_to_;
   const int cursor_row = cursor_cell_ >= 0 ? frame.CursorRow : -1;
-  for (int row = 0; row < lines_; ++row)
-    if (row != cursor_row) PaintRow(out, frame, row, 0, columns_);
+  // A row the last frame wanted just so was painted then and is shown so
+  // still: it is passed over whole.
+  auto unchanged = [&](int row) {
+    const auto first = frame.Cells.begin() + row * columns_;
+    return painted_rows_[static_cast<size_t>(row)] &&
+           std::equal(first, first + columns_, painted_.begin() + row * columns_);
+  };
+  auto remember = [&](int row) {
+    const auto first = frame.Cells.begin() + row * columns_;
+    std::copy(first, first + columns_, painted_.begin() + row * columns_);
+    painted_rows_[static_cast<size_t>(row)] = true;
+  };
+  for (int row = 0; row < lines_; ++row) {
+    if (row == cursor_row || unchanged(row)) continue;
+    PaintRow(out, frame, row, 0, columns_);
+    remember(row);
+  }
   // The cursor's row last, in the order that leaves the cursor nearest its
   // place: from the start, or from the cursor on and then up to it (an entry
   // field cleared, then its prompt written up to the field).
@@ -553,6 +589,7 @@ std::string Painter::Paint(const Frame& frame) {
       }
     }
     out += straight;
+    remember(cursor_row);
   } else {
     MoveTo(out, frame.CursorRow, frame.CursorColumn);
   }

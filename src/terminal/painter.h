@@ -121,6 +121,9 @@ class Painter {
   TerminalCapabilities capabilities_;
   std::array<char, 256> acs_{};  // acsc: the terminal's byte for each VT100 letter
   std::vector<CellLook> shown_;  // what the terminal shows, Lines x Columns
+  // The frame each row was last painted to; none of them after a clear.
+  std::vector<CellLook> painted_;
+  std::vector<bool> painted_rows_;
   int lines_ = 0, columns_ = 0;
   bool known_ = false;
   CellLook pen_;  // the look the terminal writes with now
@@ -142,6 +145,9 @@ class Painter {
   // cup by cell, vpa by row, hpa by column, cuf and ech by count, rep by
   // character and count: filled when first needed.
   mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
+  // A row's cells that differ (1) and how many from each on, while it is painted.
+  std::vector<unsigned char> differs_;
+  std::vector<int> differ_after_;
 };
 
 }  // namespace quorven
