@@ -27,7 +27,6 @@ bool FlagOf(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 void Send(std::string& out, const char* code) {
   if (code != nullptr && *code != '\0') out += WithPadding(code);
 }
-void Send(std::string& out, const std::string& code) { Send(out, code.c_str()); }
 
 std::string Filled(const std::string& code, int a) {
   std::string out;
@@ -124,18 +123,24 @@ TerminalCapabilities ReadTerminalCapabilities(bool utf8) {
 }
 
 Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(capabilities)) {
+  // The codes that take no parameters, their padding worked out once.
+  TerminalCapabilities& c = capabilities_;
+  for (std::string* code :
+       {&c.CarriageReturn, &c.CursorLeft, &c.CursorDown, &c.ClearScreen, &c.EraseToLineEnd, &c.Normal, &c.Bold,
+        &c.Blink, &c.Reverse, &c.EnterAlternateCharset, &c.ExitAlternateCharset, &c.CursorInvisible, &c.CursorVisible})
+    if (!code->empty()) *code = WithPadding(code->c_str());
   for (size_t i = 0; i + 1 < capabilities_.AlternateCharsetMap.size(); i += 2)
     acs_[static_cast<unsigned char>(capabilities_.AlternateCharsetMap[i])] = capabilities_.AlternateCharsetMap[i + 1];
 }
 
 void Painter::Forget() { known_ = false; }
 
-bool Painter::Blank(const CellLook& look) const {
+inline bool Painter::Blank(const CellLook& look) const {
   if (look.Reverse || (capabilities_.Mode != ColorMode::Monochrome && look.Pair < 0)) return false;
   return capabilities_.Utf8 ? look.Glyph == U' ' : look.Narrow.Ascii == ' ' && AcsOf(look) == 0;
 }
 
-bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const {
+inline bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const {
   // A blank shows its background alone: its text colour, bold and blink do
   // not show. Under the cursor they may (a block cursor takes the cell's
   // colour), so that cell is kept exactly.
@@ -144,13 +149,19 @@ bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cur
   return Exactly(shown, wanted);
 }
 
-bool Painter::Exactly(const CellLook& shown, const CellLook& wanted) const {
-  if (Pen(shown, capabilities_.Mode) != Pen(wanted, capabilities_.Mode)) return false;
+inline bool Painter::SamePen(const CellLook& a, const CellLook& b) const {
+  return a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse &&
+         (capabilities_.Mode == ColorMode::Monochrome ||
+          (a.Foreground == b.Foreground && a.Background == b.Background && a.Pair == b.Pair));
+}
+
+inline bool Painter::Exactly(const CellLook& shown, const CellLook& wanted) const {
+  if (!SamePen(shown, wanted)) return false;
   return capabilities_.Utf8 ? shown.Glyph == wanted.Glyph
                             : shown.Narrow.Ascii == wanted.Narrow.Ascii && AcsOf(shown) == AcsOf(wanted);
 }
 
-char Painter::AcsOf(const CellLook& look) const {
+inline char Painter::AcsOf(const CellLook& look) const {
   if (capabilities_.Utf8 || look.Narrow.Acs == 0 || capabilities_.EnterAlternateCharset.empty()) return 0;
   return acs_[static_cast<unsigned char>(look.Narrow.Acs)];
 }
@@ -160,14 +171,14 @@ const std::string& Painter::LookCode(const CellLook& pen) {
     if (look == pen) return code;
   const TerminalCapabilities& c = capabilities_;
   std::string code;
-  Send(code, c.Normal);
+  code += c.Normal;
   if (c.Mode != ColorMode::Monochrome && pen.Pair >= 0) {
     code += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
     code += ColorCode(c.SetBackground, background_codes_, pen.Background);
   }
-  if (pen.Bold) Send(code, c.Bold);
-  if (pen.Blink) Send(code, c.Blink);
-  if (pen.Reverse) Send(code, c.Reverse);
+  if (pen.Bold) code += c.Bold;
+  if (pen.Blink) code += c.Blink;
+  if (pen.Reverse) code += c.Reverse;
   look_codes_.emplace_back(pen, std::move(code));
   return look_codes_.back().second;
 }
@@ -192,9 +203,9 @@ void Painter::SetPen(std::string& out, const CellLook& pen) {
       out += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
     if (c.Mode != ColorMode::Monochrome && pen.Background != pen_.Background)
       out += ColorCode(c.SetBackground, background_codes_, pen.Background);
-    if (pen.Bold && !pen_.Bold) Send(out, c.Bold);
-    if (pen.Blink && !pen_.Blink) Send(out, c.Blink);
-    if (pen.Reverse && !pen_.Reverse) Send(out, c.Reverse);
+    if (pen.Bold && !pen_.Bold) out += c.Bold;
+    if (pen.Blink && !pen_.Blink) out += c.Blink;
+    if (pen.Reverse && !pen_.Reverse) out += c.Reverse;
   }
   pen_ = pen;
   pen_known_ = true;
@@ -208,7 +219,7 @@ const std::string& Painter::ColorCode(const std::string& code, std::array<std::s
 
 void Painter::SetAlternate(std::string& out, bool on) {
   if (alternate_ == (on ? 1 : 0)) return;
-  Send(out, on ? capabilities_.EnterAlternateCharset : capabilities_.ExitAlternateCharset);
+  out += on ? capabilities_.EnterAlternateCharset : capabilities_.ExitAlternateCharset;
   alternate_ = on ? 1 : 0;
 }
 
@@ -274,12 +285,12 @@ Painter::Way Painter::Along(int row, int from, int to) const {
   consider(Way{Code(hpa_, static_cast<size_t>(to), c.ColumnAddress, to)});
   if (to < from && from - to <= 4 && !c.CursorLeft.empty()) {
     Way way;
-    for (int step = to; step < from; ++step) Send(way.Bytes, c.CursorLeft);
+    for (int step = to; step < from; ++step) way.Bytes += c.CursorLeft;
     consider(std::move(way));
   }
   if (!c.CarriageReturn.empty()) {
     Way way;
-    Send(way.Bytes, c.CarriageReturn);
+    way.Bytes += c.CarriageReturn;
     if (to > 0) {
       Way forward{Code(cuf_, static_cast<size_t>(to), c.CursorForward, to)};
       Way rewrite = Rewritten(row, 0, to);
@@ -325,7 +336,7 @@ void Painter::Write(std::string& out, int row, int column, const CellLook& look)
   const int at = row * columns_ + column;
   // A blank is written in the pen as it is where that has its background.
   const bool blank_as_pen = Blank(look) && !Kept(at) && TakesBlank(look);
-  if (!blank_as_pen) SetPen(out, Pen(look, capabilities_.Mode));
+  if (!blank_as_pen && !(pen_known_ && SamePen(look, pen_))) SetPen(out, Pen(look, capabilities_.Mode));
   if (const char acs = AcsOf(look)) {
     SetAlternate(out, true);
     out += acs;
@@ -469,12 +480,12 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
         erase_pen = pen_;
       std::string erase;
       if (!(pen_known_ && pen_ == erase_pen)) erase += LookCode(erase_pen);
-      Send(erase, c.EraseToLineEnd);
+      erase += c.EraseToLineEnd;
       if (static_cast<int>(erase.size()) < changed) {
         MoveTo(out, row, column);
         SetAlternate(out, false);
         SetPen(out, erase_pen);
-        Send(out, c.EraseToLineEnd);
+        out += c.EraseToLineEnd;
         for (int rest = column; rest < columns_; ++rest) {
           CellLook& look = shown_[start + static_cast<size_t>(rest)];
           look = erase_pen;
@@ -528,16 +539,17 @@ std::string Painter::Paint(const Frame& frame) {
     CellLook cleared;  // on a monochrome terminal the normal look, as sgr0 leaves it
     if (c.Mode != ColorMode::Monochrome) cleared = c.BackColorErase ? LookOf(Cell{}, c.Mode) : TerminalDefault();
     shown_.assign(static_cast<size_t>(lines_) * static_cast<size_t>(columns_), cleared);
-    Send(out, c.ExitAlternateCharset);
+    out += c.ExitAlternateCharset;
     pen_known_ = false;
     SetPen(out, Pen(cleared, c.Mode));
-    Send(out, c.ClearScreen);
+    out += c.ClearScreen;
     alternate_ = 0;
     row_ = column_ = 0;
     cursor_shown_known_ = false;
     known_ = true;
     painted_.assign(shown_.size(), CellLook{});
     painted_rows_.assign(static_cast<size_t>(lines_), false);
+    painted_stamps_.assign(static_cast<size_t>(lines_), 0);
   }
   const bool cursor_inside =
       frame.CursorRow >= 0 && frame.CursorRow < lines_ && frame.CursorColumn >= 0 && frame.CursorColumn < columns_;
@@ -552,15 +564,20 @@ std::string Painter::Paint(const Frame& frame) {
   const int cursor_row = cursor_cell_ >= 0 ? frame.CursorRow : -1;
   // A row the last frame wanted just so was painted then and is shown so
   // still: it is passed over whole.
+  const bool stamped = frame.RowStamps.size() == static_cast<size_t>(lines_);
   auto unchanged = [&](int row) {
+    const size_t at = static_cast<size_t>(row);
+    if (!painted_rows_[at]) return false;
+    if (stamped && painted_stamps_[at] != 0) return painted_stamps_[at] == frame.RowStamps[at];
     const auto first = frame.Cells.begin() + row * columns_;
-    return painted_rows_[static_cast<size_t>(row)] &&
-           std::equal(first, first + columns_, painted_.begin() + row * columns_);
+    return std::equal(first, first + columns_, painted_.begin() + row * columns_);
   };
   auto remember = [&](int row) {
+    const size_t at = static_cast<size_t>(row);
     const auto first = frame.Cells.begin() + row * columns_;
     std::copy(first, first + columns_, painted_.begin() + row * columns_);
-    painted_rows_[static_cast<size_t>(row)] = true;
+    painted_stamps_[at] = stamped ? frame.RowStamps[at] : 0;
+    painted_rows_[at] = true;
   };
   for (int row = 0; row < lines_; ++row) {
     if (row == cursor_row || unchanged(row)) continue;
@@ -594,7 +611,7 @@ std::string Painter::Paint(const Frame& frame) {
     MoveTo(out, frame.CursorRow, frame.CursorColumn);
   }
   if (!cursor_shown_known_ || cursor_shown_ != frame.CursorShown) {
-    Send(out, frame.CursorShown ? c.CursorVisible : c.CursorInvisible);
+    out += frame.CursorShown ? c.CursorVisible : c.CursorInvisible;
     cursor_shown_ = frame.CursorShown;
     cursor_shown_known_ = true;
   }

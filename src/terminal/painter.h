@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,10 @@ struct Frame {
   int CursorRow = 0;
   int CursorColumn = 0;
   bool CursorShown = true;
+  // Optional, one a row: a stamp given anew whenever the row's cells may have
+  // changed. A row still bearing the stamp it was last painted at is passed
+  // over without a look at its cells; without stamps every row is compared.
+  std::vector<uint64_t> RowStamps;
 };
 
 class Painter {
@@ -87,6 +92,8 @@ class Painter {
   // The terminal shows the cell as wanted: exactly so under the cursor.
   bool Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const;
   bool Exactly(const CellLook& shown, const CellLook& wanted) const;
+  // The same pen: colours (where the terminal has them) and attributes.
+  bool SamePen(const CellLook& a, const CellLook& b) const;
   // The terminal's byte for a glyph drawn through its alternate set, or 0.
   char AcsOf(const CellLook& look) const;
   const std::string& LookCode(const CellLook& pen);
@@ -124,6 +131,7 @@ class Painter {
   // The frame each row was last painted to; none of them after a clear.
   std::vector<CellLook> painted_;
   std::vector<bool> painted_rows_;
+  std::vector<uint64_t> painted_stamps_;  // the stamp each row was last painted at
   int lines_ = 0, columns_ = 0;
   bool known_ = false;
   CellLook pen_;  // the look the terminal writes with now

@@ -183,8 +183,14 @@ void TerminalOutput::AskSize() {
   frame_.Lines = lines;
   frame_.Columns = columns;
   frame_.Cells.assign(static_cast<size_t>(lines) * static_cast<size_t>(columns), kBlank);
+  frame_.RowStamps.assign(static_cast<size_t>(lines), 0);
+  Restamp();
   framed_version_.reset();
   notice_size_.reset();
+}
+
+void TerminalOutput::Restamp() {
+  for (uint64_t& stamp : frame_.RowStamps) stamp = ++stamp_;
 }
 
 void TerminalOutput::FrameConsole() {
@@ -197,6 +203,7 @@ void TerminalOutput::FrameConsole() {
   CellLook last_look = LookOf(last_cell, mode_);  // runs of like cells are common: blanks, rules
   for (int r = 1; r <= kRows; ++r) {
     if (known && console_->RowVersion(r) <= *framed_version_) continue;
+    frame_.RowStamps[static_cast<size_t>(r - 1)] = ++stamp_;
     CellLook* row = frame_.Cells.data() + static_cast<size_t>(r - 1) * columns;
     Cell* framed = framed_cells_.data() + static_cast<size_t>(r - 1) * kColumns;
     for (int c = 1; c <= kColumns; ++c) {
@@ -219,6 +226,7 @@ void TerminalOutput::DrawNotice() {
   const std::pair<int, int> size{frame_.Lines, frame_.Columns};
   if (notice_size_ != size) {
     std::fill(frame_.Cells.begin(), frame_.Cells.end(), kBlank);
+    Restamp();
     framed_version_.reset();
     // Word by word, within the window, never into its last column.
     const int width = std::max(1, frame_.Columns - 1);
@@ -265,6 +273,7 @@ void TerminalOutput::Draw() {
   if (notice_size_) {
     notice_size_.reset();
     std::fill(frame_.Cells.begin(), frame_.Cells.end(), kBlank);
+    Restamp();
     framed_version_.reset();
   }
   if (framed_version_ != console_->Version()) FrameConsole();

@@ -124,6 +124,8 @@ class TerminalOutput {
   void DrawNotice();
   // Into the frame: the console's cells changed since framed_version_, or all without it.
   void FrameConsole();
+  // Every row of the frame given a new stamp: its cells were all set again.
+  void Restamp();
   // Sends the frame as the painter has it, in one write.
   void Paint();
   // The window's size, asked afresh, into the frame.
@@ -145,6 +147,7 @@ class TerminalOutput {
   bool utf8_ = true;
   std::optional<Painter> painter_;
   Frame frame_;                                     // the window as it is to be shown
+  uint64_t stamp_ = 0;                              // the last stamp given a row of the frame
   std::optional<unsigned long> framed_version_;     // the console version in frame_; none: unknown
   std::optional<std::pair<int, int>> notice_size_;  // set while the notice is in frame_
   // The console's cells as they were framed, while framed_version_ is known.

@@ -171,6 +171,21 @@ TEST(Painter, TheAlternateSetIsLeftExplicitlyWhereSgr0DoesNotLeaveIt) {
             "A");
 }
 
+TEST(Painter, ARowStillBearingItsStampIsPassedOverAndANewStampPaintsIt) {
+  const TerminalCapabilities c = XtermLike();
+  Painter painter(c);
+  Frame frame = Blank(c);
+  frame.RowStamps.assign(25, 1);
+  painter.Paint(frame);
+  Put(frame, c, 5, 10, 'x', 7);
+  EXPECT_EQ(painter.Paint(frame), "") << "the stamp says the row is as it was";
+  frame.RowStamps[5] = 2;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[6;11Hx\x1b[1;1H");
+  frame.RowStamps.clear();
+  Put(frame, c, 5, 11, 'y', 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[6;12Hy\x1b[1;1H") << "without stamps the cells are compared";
+}
+
 TEST(Painter, TheBottomRightCellIsLeftWhereWritingItWouldScroll) {
   TerminalCapabilities c = XtermLike();
   c.EatNewlineGlitch = false;  // wraps at once, as a vt100 without xenl would
