@@ -48,7 +48,7 @@ const std::string& Painter::Code(std::vector<std::string>& kept, size_t at, cons
                                  Parameters... parameters) const {
   static const std::string none;
   if (code.empty()) return none;
-  if (kept.size() <= at) kept.resize(at + 1);
+  if (kept.size() <= at) kept.resize(std::max(at + 1, kept.size() * 2));
   if (kept[at].empty()) kept[at] = Filled(code, parameters...);
   return kept[at];
 }
