@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "terminal/look_codes.h"
 
 namespace quorven {
 namespace {
@@ -101,12 +102,12 @@ CellLook LookOf(const Cell& cell, ColorMode mode) {
 std::string LookCodes(const CellLook& look, ColorMode mode, const TerminalCodes& codes) {
   std::string out = codes.Normal;
   if (mode != ColorMode::Monochrome) {
-    out += codes.Foreground[static_cast<size_t>(look.Foreground & 15)];
-    out += codes.Background[static_cast<size_t>(look.Background & 7)];
+    AppendLookCode(out, codes.Foreground[static_cast<size_t>(look.Foreground & 15)]);
+    AppendLookCode(out, codes.Background[static_cast<size_t>(look.Background & 7)]);
   }
-  if (look.Bold) out += codes.Bold;
-  if (look.Blink) out += codes.Blink;
-  if (look.Reverse) out += codes.Reverse;
+  if (look.Bold) AppendLookCode(out, codes.Bold);
+  if (look.Blink) AppendLookCode(out, codes.Blink);
+  if (look.Reverse) AppendLookCode(out, codes.Reverse);
   return out;
 }
 
@@ -158,15 +159,15 @@ std::string LastScreenText(const Console& console, ColorMode mode, int lines, in
     const bool whole = !current || (current->Bold && !look.Bold) || (current->Blink && !look.Blink) ||
                        (current->Reverse && !look.Reverse);
     if (whole) {
-      out += LookCodes(look, mode, codes);
+      AppendLookCode(out, LookCodes(look, mode, codes));
     } else {
       if (mode != ColorMode::Monochrome && look.Foreground != current->Foreground)
-        out += codes.Foreground[static_cast<size_t>(look.Foreground & 15)];
+        AppendLookCode(out, codes.Foreground[static_cast<size_t>(look.Foreground & 15)]);
       if (mode != ColorMode::Monochrome && look.Background != current->Background)
-        out += codes.Background[static_cast<size_t>(look.Background & 7)];
-      if (look.Bold && !current->Bold) out += codes.Bold;
-      if (look.Blink && !current->Blink) out += codes.Blink;
-      if (look.Reverse && !current->Reverse) out += codes.Reverse;
+        AppendLookCode(out, codes.Background[static_cast<size_t>(look.Background & 7)]);
+      if (look.Bold && !current->Bold) AppendLookCode(out, codes.Bold);
+      if (look.Blink && !current->Blink) AppendLookCode(out, codes.Blink);
+      if (look.Reverse && !current->Reverse) AppendLookCode(out, codes.Reverse);
     }
     current = look;
     current->Glyph = U' ';

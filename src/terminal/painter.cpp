@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "terminal/look_codes.h"
 #include "terminal/terminal_codes.h"
 
 namespace quorven {
@@ -171,14 +172,14 @@ const std::string& Painter::LookCode(const CellLook& pen) {
     if (look == pen) return code;
   const TerminalCapabilities& c = capabilities_;
   std::string code;
-  code += c.Normal;
+  AppendLookCode(code, c.Normal);
   if (c.Mode != ColorMode::Monochrome && pen.Pair >= 0) {
-    code += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
-    code += ColorCode(c.SetBackground, background_codes_, pen.Background);
+    AppendLookCode(code, ColorCode(c.SetForeground, foreground_codes_, pen.Foreground));
+    AppendLookCode(code, ColorCode(c.SetBackground, background_codes_, pen.Background));
   }
-  if (pen.Bold) code += c.Bold;
-  if (pen.Blink) code += c.Blink;
-  if (pen.Reverse) code += c.Reverse;
+  if (pen.Bold) AppendLookCode(code, c.Bold);
+  if (pen.Blink) AppendLookCode(code, c.Blink);
+  if (pen.Reverse) AppendLookCode(code, c.Reverse);
   look_codes_.emplace_back(pen, std::move(code));
   return look_codes_.back().second;
 }
@@ -191,7 +192,7 @@ void Painter::SetPen(std::string& out, const CellLook& pen) {
   const bool reset = !pen_known_ || pen_.Pair < 0 || pen.Pair < 0 || (pen_.Bold && !pen.Bold) ||
                      (pen_.Blink && !pen.Blink) || (pen_.Reverse && !pen.Reverse);
   if (reset) {
-    out += LookCode(pen);
+    AppendLookCode(out, LookCode(pen));
     // An sgr0 that holds rmacs leaves the alternate set; one that does not
     // may or may not (it is a matter of the terminal), so the next character
     // sets it either way.
@@ -200,12 +201,12 @@ void Painter::SetPen(std::string& out, const CellLook& pen) {
           !c.ExitAlternateCharset.empty() && c.Normal.find(c.ExitAlternateCharset) != std::string::npos ? 0 : -1;
   } else {
     if (c.Mode != ColorMode::Monochrome && pen.Foreground != pen_.Foreground)
-      out += ColorCode(c.SetForeground, foreground_codes_, pen.Foreground);
+      AppendLookCode(out, ColorCode(c.SetForeground, foreground_codes_, pen.Foreground));
     if (c.Mode != ColorMode::Monochrome && pen.Background != pen_.Background)
-      out += ColorCode(c.SetBackground, background_codes_, pen.Background);
-    if (pen.Bold && !pen_.Bold) out += c.Bold;
-    if (pen.Blink && !pen_.Blink) out += c.Blink;
-    if (pen.Reverse && !pen_.Reverse) out += c.Reverse;
+      AppendLookCode(out, ColorCode(c.SetBackground, background_codes_, pen.Background));
+    if (pen.Bold && !pen_.Bold) AppendLookCode(out, c.Bold);
+    if (pen.Blink && !pen_.Blink) AppendLookCode(out, c.Blink);
+    if (pen.Reverse && !pen_.Reverse) AppendLookCode(out, c.Reverse);
   }
   pen_ = pen;
   pen_known_ = true;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,8 +93,47 @@ std::vector<std::string> LastScreenCodes(const Description& type, int height, in
   return codes;
 }
 
+// The parameters of a select-graphic-rendition code (ESC [ params m), each
+// apart; none for any other code.
+std::optional<std::vector<std::string>> LookParameters(std::string_view code) {
+  if (code.size() < 3 || code.substr(0, 2) != "\x1b[" || code.back() != 'm') return std::nullopt;
+  const std::string_view list = code.substr(2, code.size() - 3);
+  if (list.find_first_not_of("0123456789;") != std::string_view::npos) return std::nullopt;
+  std::vector<std::string> parameters;
+  size_t start = 0;
+  for (size_t end; (end = list.find(';', start)) != std::string_view::npos; start = end + 1)
+    parameters.emplace_back(list.substr(start, end - start));
+  parameters.emplace_back(list.substr(start));
+  for (std::string& parameter : parameters)
+    if (parameter.empty()) parameter = "0";
+  return parameters;
+}
+
+// How long the select-graphic-rendition code at the start of `bytes` is when
+// it joins several of the codes given, their parameters one after another
+// (the way two such codes are sent as one); 0 when it does not.
+size_t JoinedCodeLength(std::string_view bytes, const std::vector<std::string>& codes) {
+  const size_t end = bytes.find('m');
+  if (end == std::string_view::npos) return 0;
+  const auto joined = LookParameters(bytes.substr(0, end + 1));
+  if (!joined) return 0;
+  std::vector<std::vector<std::string>> parts;
+  for (const std::string& code : codes)
+    if (auto parameters = LookParameters(code)) parts.push_back(std::move(*parameters));
+  // reaches[i]: the first i parameters are made of whole parts.
+  std::vector<bool> reaches(joined->size() + 1, false);
+  reaches[0] = true;
+  for (size_t i = 0; i < joined->size(); ++i) {
+    if (!reaches[i]) continue;
+    for (const auto& part : parts)
+      if (i + part.size() <= joined->size() && std::equal(part.begin(), part.end(), joined->begin() + i))
+        reaches[i + part.size()] = true;
+  }
+  return reaches.back() ? end + 1 : 0;
+}
+
 // The bytes split into the codes given and text: fails at the first control
-// byte that starts none of them.
+// byte that starts none of them (nor a code joined from several of them).
 ::testing::AssertionResult OnlyCodesAndText(std::string_view bytes, const std::vector<std::string>& codes) {
   for (size_t at = 0; at < bytes.size();) {
     const unsigned char c = static_cast<unsigned char>(bytes[at]);
@@ -101,7 +141,7 @@ std::vector<std::string> LastScreenCodes(const Description& type, int height, in
       ++at;
       continue;
     }
-    size_t longest = 0;
+    size_t longest = JoinedCodeLength(bytes.substr(at), codes);
     for (const std::string& code : codes)
       if (code.size() > longest && bytes.substr(at, code.size()) == code) longest = code.size();
     if (longest == 0)

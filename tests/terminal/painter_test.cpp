@@ -59,8 +59,9 @@ TEST(Painter, AnUnknownScreenIsClearedInTheConsolesBlankLookThenOnlyChangesGo) {
   Painter painter(c);
   Frame frame = Blank(c);
   const std::string first = painter.Paint(frame);
-  // sgr0, light grey on black, then the clear that fills in that background.
-  EXPECT_EQ(first, "\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J\x1b[?12l\x1b[?25h");
+  // sgr0, light grey on black in one code with it, then the clear that fills
+  // in that background.
+  EXPECT_EQ(first, "\x1b(B\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?12l\x1b[?25h");
   EXPECT_EQ(painter.Paint(frame), "") << "nothing changed, nothing sent";
 
   // A character typed where the cursor stands, in the look already set: one byte.
@@ -71,9 +72,17 @@ TEST(Painter, AnUnknownScreenIsClearedInTheConsolesBlankLookThenOnlyChangesGo) {
   Put(frame, c, 0, 1, 'B', 14);
   frame.CursorColumn = 2;
   EXPECT_EQ(painter.Paint(frame), "\x1b[93mB");
+  // Then white on blue: both colours in one code.
+  Cell on_blue;
+  on_blue.Char = 'C';
+  on_blue.TextColor = 15;
+  on_blue.Background = 1;
+  frame.Cells[2] = LookOf(on_blue, c.Mode);
+  frame.CursorColumn = 3;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[97;44mC");
 
   painter.Forget();
-  EXPECT_EQ(painter.Paint(frame).rfind("\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J", 0), 0u) << "drawn afresh";
+  EXPECT_EQ(painter.Paint(frame).rfind("\x1b(B\x1b[0;37;40m\x1b[H\x1b[2J", 0), 0u) << "drawn afresh";
 }
 
 TEST(Painter, TheCursorGoesTheShortestWay) {
