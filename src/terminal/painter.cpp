@@ -130,6 +130,12 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
        {&c.CarriageReturn, &c.CursorLeft, &c.CursorDown, &c.ClearScreen, &c.EraseToLineEnd, &c.Normal, &c.Bold,
         &c.Blink, &c.Reverse, &c.EnterAlternateCharset, &c.ExitAlternateCharset, &c.CursorInvisible, &c.CursorVisible})
     if (!code->empty()) *code = WithPadding(code->c_str());
+  // The repeat as the character's byte and then the rest, the same for every character.
+  if (c.Utf8 && !c.RepeatCharacter.empty()) {
+    const std::string a = Filled(c.RepeatCharacter, 'A', 3), b = Filled(c.RepeatCharacter, 'B', 3);
+    repeats_any_glyph_ = a.size() > 1 && a[0] == 'A' && b[0] == 'B' && a.compare(1, std::string::npos, b, 1) == 0 &&
+                         a.find('A', 1) == std::string::npos;
+  }
   for (size_t i = 0; i + 1 < capabilities_.AlternateCharsetMap.size(); i += 2)
     acs_[static_cast<unsigned char>(capabilities_.AlternateCharsetMap[i])] = capabilities_.AlternateCharsetMap[i + 1];
 }
@@ -343,10 +349,7 @@ void Painter::Write(std::string& out, int row, int column, const CellLook& look)
     out += acs;
   } else {
     SetAlternate(out, false);
-    if (capabilities_.Utf8)
-      AppendUtf8(out, look.Glyph);
-    else
-      out += look.Narrow.Ascii;
+    AppendGlyph(out, look);
   }
   shown_[static_cast<size_t>(at)] = blank_as_pen ? BlankInPen() : look;
   // Past the last column the cursor waits or wraps as the terminal does: its place is not known.
@@ -365,6 +368,37 @@ CellLook Painter::BlankInPen() const {
   return look;
 }
 
+// The bytes of a glyph as it is written.
+inline size_t Painter::GlyphBytes(const CellLook& look) const {
+  if (!capabilities_.Utf8 || look.Glyph < 0x80) return 1;
+  return look.Glyph < 0x800 ? 2 : look.Glyph < 0x10000 ? 3 : 4;
+}
+
+void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
+  if (capabilities_.Utf8)
+    AppendUtf8(out, look.Glyph);
+  else
+    out += look.Narrow.Ascii;
+}
+
+// `count` cells of the glyph (at least 3) as one repeat, or empty where the
+// terminal has none for it. The description's repeat takes a character of one
+// byte, and repeats the character before it; where it is that byte followed by
+// the rest, a glyph of several bytes goes in its place.
+std::string Painter::Repeat(const CellLook& look, int count) const {
+  const TerminalCapabilities& c = capabilities_;
+  if (c.RepeatCharacter.empty() || count < 3 || AcsOf(look) != 0) return {};
+  const unsigned char ascii =
+      static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
+  if (ascii >= 32 && ascii < 127)
+    return Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count);
+  if (!repeats_any_glyph_ || look.Glyph < 128) return {};
+  std::string repeat;
+  AppendGlyph(repeat, look);
+  repeat += Code(rep_, static_cast<size_t>(' ' * (columns_ + 1) + count), c.RepeatCharacter, ' ', count).substr(1);
+  return repeat;
+}
+
 // Writes the `count` cells from (row, column), all like the first, as one
 // repeat or erase when that is shorter than the cells that changed among
 // them; false when it is not.
@@ -379,26 +413,21 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   // where the terminal erases so; a repeat writes the character on.
   const bool erasable = blank && !pen.Reverse && (c.Mode == ColorMode::Monochrome || c.BackColorErase);
   const std::string erase = erasable ? Code(ech_, static_cast<size_t>(count), c.EraseCharacters, count) : std::string();
-  const unsigned char ascii =
-      static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
-  std::string repeat =
-      AcsOf(look) == 0 && ascii >= 32 && ascii < 127 && !c.RepeatCharacter.empty()
-          ? Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count)
-          : std::string();
   // Some emulators (libvterm among them) take a repeat that stops one cell
   // short of the margin as reaching it, and wrap at the next character: the
   // last cell of such a run is written as it is.
-  if (!repeat.empty() && column + count == columns_ - 1) {
-    repeat = Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count - 1), c.RepeatCharacter, ascii, count - 1);
-    repeat += static_cast<char>(ascii);
-  }
+  const bool short_of_margin = column + count == columns_ - 1;
+  std::string repeat = Repeat(look, short_of_margin ? count - 1 : count);
+  if (!repeat.empty() && short_of_margin) AppendGlyph(repeat, look);
   // After an erase the cursor still has the run to pass when a change follows it.
   const size_t erase_cost =
       erase.size() +
       (erase.empty() || !then_writes ? 0 : Code(cuf_, static_cast<size_t>(count), c.CursorForward, count).size());
   const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
   const std::string& way = use_erase ? erase : repeat;
-  if (way.empty() || set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed)) return false;
+  if (way.empty() ||
+      set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed) * GlyphBytes(look))
+    return false;
   MoveTo(out, row, column);
   SetAlternate(out, false);
   SetPen(out, pen);
@@ -515,7 +544,8 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
       ++end;
     }
     while (end > column + 1 && same(end - 1)) --end;
-    if (changed > 3 && WriteRun(out, row, column, end - column, changed, wanted, blank, end < last && !same(end))) {
+    if (changed * GlyphBytes(wanted) > 3 &&
+        WriteRun(out, row, column, end - column, changed, wanted, blank, end < last && !same(end))) {
       column = end - 1;
       continue;
     }
@@ -540,7 +570,8 @@ std::string Painter::Paint(const Frame& frame) {
     CellLook cleared;  // on a monochrome terminal the normal look, as sgr0 leaves it
     if (c.Mode != ColorMode::Monochrome) cleared = c.BackColorErase ? LookOf(Cell{}, c.Mode) : TerminalDefault();
     shown_.assign(static_cast<size_t>(lines_) * static_cast<size_t>(columns_), cleared);
-    out += c.ExitAlternateCharset;
+    // The alternate set left, by the sgr0 that comes next where that leaves it.
+    if (c.Normal.find(c.ExitAlternateCharset) == std::string::npos) out += c.ExitAlternateCharset;
     pen_known_ = false;
     SetPen(out, Pen(cleared, c.Mode));
     out += c.ClearScreen;

@@ -121,13 +121,17 @@ class Painter {
   // then_writes: a changed cell follows the run.
   bool WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
                 bool any_text_color, bool then_writes);
+  size_t GlyphBytes(const CellLook& look) const;
+  void AppendGlyph(std::string& out, const CellLook& look) const;
+  std::string Repeat(const CellLook& look, int count) const;
   // The pen as it is can write the blank: its background, no reverse video or blinking.
   bool TakesBlank(const CellLook& blank) const;
   CellLook BlankInPen() const;
 
   TerminalCapabilities capabilities_;
-  std::array<char, 256> acs_{};  // acsc: the terminal's byte for each VT100 letter
-  std::vector<CellLook> shown_;  // what the terminal shows, Lines x Columns
+  bool repeats_any_glyph_ = false;  // rep is the character's byte, then codes alike for all
+  std::array<char, 256> acs_{};     // acsc: the terminal's byte for each VT100 letter
+  std::vector<CellLook> shown_;     // what the terminal shows, Lines x Columns
   // The frame each row was last painted to; none of them after a clear.
   std::vector<CellLook> painted_;
   std::vector<bool> painted_rows_;

@@ -161,6 +161,32 @@ TEST(Painter, ARunOfLikeCellsIsRepeatedOrErased) {
   EXPECT_EQ(painter.Paint(frame), "\x1b[3d\x1b[30X\x1b[1d") << "erased, the cursor staying";
 }
 
+TEST(Painter, ARunOfAGlyphOfSeveralBytesIsRepeatedWhereTheRepeatTakesIt) {
+  TerminalCapabilities c = XtermLike();
+  c.RepeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
+  const unsigned char double_rule = 0xCD;  // U+2550, three bytes
+  {
+    Painter painter(c);
+    Frame frame = Blank(c);
+    painter.Paint(frame);
+    for (int column = 0; column < 20; ++column) Put(frame, c, 2, column, double_rule, 7);
+    // A run that ends one cell short of the margin ends in one glyph written as it is.
+    for (int column = 60; column < 79; ++column) Put(frame, c, 4, column, double_rule, 7);
+    EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2550\x1b[19b\x1b[5;61H\u2550\x1b[17b\u2550\x1b[1;1H");
+    // Three in a row are repeated too (7 bytes, not 9); two are written.
+    for (int column = 30; column < 33; ++column) Put(frame, c, 3, column, double_rule, 7);
+    for (int column = 40; column < 42; ++column) Put(frame, c, 3, column, double_rule, 7);
+    EXPECT_EQ(painter.Paint(frame), "\x1b[4;31H\u2550\x1b[2b\x1b[7C\u2550\u2550\x1b[1;1H");
+  }
+  // A repeat that does not start with the character's own byte takes none other.
+  c.RepeatCharacter = "\x1b[%p2%d;%p1%db";
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  for (int column = 0; column < 5; ++column) Put(frame, c, 2, column, double_rule, 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2550\u2550\u2550\u2550\u2550\x1b[1;1H");
+}
+
 TEST(Painter, TheAlternateSetIsLeftExplicitlyWhereSgr0DoesNotLeaveIt) {
   TerminalCapabilities c = XtermLike();
   c.Mode = ColorMode::Monochrome;
