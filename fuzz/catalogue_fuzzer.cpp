@@ -142,7 +142,7 @@ void CheckCatalogue(const quorven::Catalogue& shop) {
   for (int i = 1; i <= shop.CategoryCount; ++i) {
     bool offered = true;
     for (int j = 1; j <= quorven::kMaxItems; ++j) {
-      const std::string& line = shop.Item(i, j);
+      const std::string_view line = shop.Item(i, j);
       Check(line.size() <= quorven::kMaxLineLength, "item line of at most 255 characters");
       Check(line.find_first_of("\r\n\x1A") == std::string::npos, "no line end or end mark in an item line");
       if (line.empty()) offered = false;

@@ -306,7 +306,7 @@ class Walker {
     // Categories past the 50 the catalogue holds are read, for their problems, into a spare.
     bool held = category <= kMaxCategories;
     std::string& title = held ? shop_.CategoryNames[category] : spare_title_;
-    std::array<std::string, kMaxItems + 1>& items = held ? shop_.ItemTable[category] : spare_items_;
+    std::array<std::string, kMaxItems + 1>& items = read_items_;
     items = {};
     int title_line = file->Line();
     title = Take([&] { return file->ReadField(); }).value_or("");
@@ -328,6 +328,7 @@ class Walker {
     }
     if (warn_) CheckTitle(*file, title_line, title, title_cut ? &items[1] : nullptr);
     CheckOfferedItems(*file, items, lines);
+    if (held) shop_.ItemTable[static_cast<size_t>(category)] = CategoryItems(items);
   }
 
   // The title as the main menu and row 1 of the category screen show it. rest is
@@ -404,7 +405,7 @@ class Walker {
   FolderListings listings_;   // each folder listed once for all the names of the shop
   FolderNames folder_names_;  // the same for the names that listing does not find
   std::string spare_title_;
-  std::array<std::string, kMaxItems + 1> spare_items_;
+  std::array<std::string, kMaxItems + 1> read_items_;  // the lines of the category being read
 };
 
 }  // namespace

@@ -184,29 +184,43 @@ std::string LastScreenText(const Console& console, ColorMode mode, int lines, in
     return current && !current->Reverse && !current->Blink && !blank.Reverse &&
            (mode == ColorMode::Monochrome || current->Background == blank.Background);
   };
+  std::array<CellLook, kColumns + 1> looks;  // the row's, from column 1
+  bool at_margin = false;                    // the row before was written up to the terminal's last column
   for (int row = 1; row <= rows; ++row) {
-    out += codes.MoveTo(row, 1);
+    // The next row by a line feed, unless the row before reached the margin,
+    // where the cursor waits to wrap on some terminals and has wrapped on others.
+    out += row > 1 && !at_margin && !codes.NextLine.empty() ? codes.NextLine : codes.MoveTo(row, 1);
+    Cell last_cell;
+    CellLook last_look = LookOf(last_cell, mode);
+    for (int column = 1; column <= cols; ++column) {
+      const Cell& cell = console.At(row, column);
+      if (!(cell == last_cell)) {
+        last_cell = cell;
+        last_look = LookOf(cell, mode);
+      }
+      looks[static_cast<size_t>(column)] = last_look;
+    }
     int end = cols;  // the row's cells up to its closing blanks, when they are erased
+    const CellLook& last = looks[static_cast<size_t>(cols)];
     if (codes.EraseCharacters) {
-      const CellLook last = LookOf(console.At(row, cols), mode);
       int from = cols + 1;
       while (from > 1) {
-        const CellLook look = LookOf(console.At(row, from - 1), mode);
+        const CellLook& look = looks[static_cast<size_t>(from - 1)];
         if (look.Glyph != U' ' || look.Reverse || look.Background != last.Background) break;
         --from;
       }
       if (last.Glyph == U' ' && !last.Reverse && cols + 1 - from > 4) end = from - 1;
     }
     for (int column = 1; column <= end; ++column) {
-      const CellLook look = LookOf(console.At(row, column), mode);
+      const CellLook& look = looks[static_cast<size_t>(column)];
       if (!(look.Glyph == U' ' && takes_blank(look)) && !same_look(look)) set(look);
       AppendGlyph(out, look, utf8);
     }
     if (end < cols) {
-      const CellLook last = LookOf(console.At(row, cols), mode);
       if (!takes_blank(last)) set(last);
       out += codes.EraseCharacters(cols - end);
     }
+    at_margin = end == columns;
   }
   out += codes.Normal;
   out += codes.MoveTo(std::min(console.CursorRow(), rows), std::min(console.CursorColumn(), cols));

@@ -58,6 +58,9 @@ struct TerminalCodes {
   // So many cells from the cursor blank in the current background, the cursor
   // staying; not set where the terminal lacks that or erases otherwise (bce).
   std::function<std::string(int count)> EraseCharacters;
+  // The cursor to the start of the next row (cr, then cud1); empty where the
+  // terminal lacks either.
+  std::string NextLine;
 };
 
 // The codes that set a look from scratch; what the terminal lacks is left out.

@@ -131,10 +131,10 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
         &c.Blink, &c.Reverse, &c.EnterAlternateCharset, &c.ExitAlternateCharset, &c.CursorInvisible, &c.CursorVisible})
     if (!code->empty()) *code = WithPadding(code->c_str());
   // The repeat as the character's byte and then the rest, the same for every character.
-  if (c.Utf8 && !c.RepeatCharacter.empty()) {
+  if (!c.RepeatCharacter.empty()) {
     const std::string a = Filled(c.RepeatCharacter, 'A', 3), b = Filled(c.RepeatCharacter, 'B', 3);
-    repeats_any_glyph_ = a.size() > 1 && a[0] == 'A' && b[0] == 'B' && a.compare(1, std::string::npos, b, 1) == 0 &&
-                         a.find('A', 1) == std::string::npos;
+    repeat_after_character_ = a.size() > 1 && a[0] == 'A' && b[0] == 'B' &&
+                              a.compare(1, std::string::npos, b, 1) == 0 && a.find('A', 1) == std::string::npos;
   }
   for (size_t i = 0; i + 1 < capabilities_.AlternateCharsetMap.size(); i += 2)
     acs_[static_cast<unsigned char>(capabilities_.AlternateCharsetMap[i])] = capabilities_.AlternateCharsetMap[i + 1];
@@ -232,39 +232,40 @@ void Painter::SetAlternate(std::string& out, bool on) {
 
 // The cheapest way from where the cursor stands to (row, column): the
 // absolute move, or one from where it is (down a row, along the row, back to
-// the margin), or writing again the cells it would pass over.
+// the margin), or writing again the cells it would pass over. The ways are
+// weighed by their sizes; only the one taken is written.
 void Painter::MoveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
   const TerminalCapabilities& c = capabilities_;
   Way best;
-  auto consider = [&best](Way way) {
-    if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
+  auto consider = [&best](const Way& way) {
+    if (way.Size != 0 && (best.Size == 0 || way.Size < best.Size)) best = way;
   };
   if (row_ >= 0 && column_ >= 0) {
     if (row == row_) consider(Along(row, column_, column));
-    if (column == column_) consider(Way{Code(vpa_, static_cast<size_t>(row), c.RowAddress, row)});
+    if (column == column_)
+      consider(Way{Code(vpa_, static_cast<size_t>(row), c.RowAddress, row).size(), false, false, Way::Step::Row});
     // A line feed goes down a row in the same column (the terminal's modes
     // send it as it is); never from the bottom row, where it would scroll.
+    // After a carriage return it goes second, as on paper.
     if (row == row_ + 1 && c.CursorDown == "\n") {
-      Way along = column == column_ ? Way{} : Along(row, column_, column);
-      if (column == column_ || !along.Bytes.empty()) {
-        // After a carriage return that goes first, as on paper.
-        Way down{along.Bytes, along.RewrittenFrom};
-        const size_t at =
-            !c.CarriageReturn.empty() && down.Bytes.starts_with(c.CarriageReturn) ? c.CarriageReturn.size() : 0;
-        down.Bytes.insert(at, 1, '\n');
-        consider(std::move(down));
+      Way down = column == column_ ? Way{} : Along(row, column_, column);
+      if (column == column_ || down.Size != 0) {
+        down.LineFeed = true;
+        ++down.Size;
+        consider(down);
       }
     }
   }
   // The absolute move, which takes the most filling, where nothing from here
   // is as short as an absolute move can be; it wins a tie.
-  if (best.Bytes.empty() || best.Bytes.size() > 3) {
-    const std::string& absolute =
-        Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column);
-    if (!absolute.empty() && (best.Bytes.empty() || absolute.size() <= best.Bytes.size())) best = Way{absolute};
+  if (best.Size == 0 || best.Size > 3) {
+    const size_t absolute =
+        Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column).size();
+    if (absolute != 0 && (best.Size == 0 || absolute <= best.Size))
+      best = Way{absolute, false, false, Way::Step::Absolute};
   }
-  out += best.Bytes;
+  Send(out, best, row, column);
   // Blanks written again take the pen's colours, which do not show on them.
   for (int at = best.RewrittenFrom; at >= 0 && at < column; ++at) {
     CellLook& look = shown_[static_cast<size_t>(row * columns_ + at)];
@@ -277,40 +278,66 @@ void Painter::MoveTo(std::string& out, int row, int column) {
   column_ = column;
 }
 
-// The shortest way along a row from one column to another, empty when the
-// description gives none.
+void Painter::Send(std::string& out, const Way& way, int row, int column) const {
+  const TerminalCapabilities& c = capabilities_;
+  if (way.Return) out += c.CarriageReturn;
+  if (way.LineFeed) out += '\n';
+  switch (way.Then) {
+    case Way::Step::None:
+      break;
+    case Way::Step::Forward:
+      out += Code(cuf_, static_cast<size_t>(way.Count), c.CursorForward, way.Count);
+      break;
+    case Way::Step::Column:
+      out += Code(hpa_, static_cast<size_t>(column), c.ColumnAddress, column);
+      break;
+    case Way::Step::Row:
+      out += Code(vpa_, static_cast<size_t>(row), c.RowAddress, row);
+      break;
+    case Way::Step::Absolute:
+      out += Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column);
+      break;
+    case Way::Step::Left:
+      for (int step = 0; step < way.Count; ++step) out += c.CursorLeft;
+      break;
+    case Way::Step::Rewrite:
+      for (int at = way.RewrittenFrom; at < column; ++at)
+        AppendGlyph(out, shown_[static_cast<size_t>(row * columns_ + at)]);
+      break;
+  }
+}
+
+Painter::Way Painter::Forward(int count) const {
+  return Way{Code(cuf_, static_cast<size_t>(count), capabilities_.CursorForward, count).size(), false, false,
+             Way::Step::Forward, count};
+}
+
+// The shortest way along a row from one column to another; none (size 0)
+// where the description gives none.
 Painter::Way Painter::Along(int row, int from, int to) const {
   const TerminalCapabilities& c = capabilities_;
   Way best;
-  auto consider = [&best](Way way) {
-    if (!way.Bytes.empty() && (best.Bytes.empty() || way.Bytes.size() < best.Bytes.size())) best = std::move(way);
+  auto consider = [&best](const Way& way) {
+    if (way.Size != 0 && (best.Size == 0 || way.Size < best.Size)) best = way;
   };
   if (to > from) {
-    consider(Way{Code(cuf_, static_cast<size_t>(to - from), c.CursorForward, to - from)});
+    consider(Forward(to - from));
     consider(Rewritten(row, from, to));
   }
-  consider(Way{Code(hpa_, static_cast<size_t>(to), c.ColumnAddress, to)});
-  if (to < from && from - to <= 4 && !c.CursorLeft.empty()) {
-    Way way;
-    for (int step = to; step < from; ++step) way.Bytes += c.CursorLeft;
-    consider(std::move(way));
-  }
+  consider(Way{Code(hpa_, static_cast<size_t>(to), c.ColumnAddress, to).size(), false, false, Way::Step::Column});
+  if (to < from && from - to <= 4 && !c.CursorLeft.empty())
+    consider(Way{static_cast<size_t>(from - to) * c.CursorLeft.size(), false, false, Way::Step::Left, from - to});
   if (!c.CarriageReturn.empty()) {
     Way way;
-    way.Bytes += c.CarriageReturn;
     if (to > 0) {
-      Way forward{Code(cuf_, static_cast<size_t>(to), c.CursorForward, to)};
-      Way rewrite = Rewritten(row, 0, to);
-      Way& step = rewrite.Bytes.empty() || (!forward.Bytes.empty() && forward.Bytes.size() < rewrite.Bytes.size())
-                      ? forward
-                      : rewrite;
-      if (!step.Bytes.empty()) {
-        way.Bytes += step.Bytes;
-        way.RewrittenFrom = step.RewrittenFrom;
-        consider(std::move(way));
-      }
-    } else {
-      consider(std::move(way));
+      const Way forward = Forward(to);
+      const Way rewrite = Rewritten(row, 0, to);
+      way = rewrite.Size == 0 || (forward.Size != 0 && forward.Size < rewrite.Size) ? forward : rewrite;
+    }
+    if (to == 0 || way.Size != 0) {
+      way.Return = true;
+      way.Size += c.CarriageReturn.size();
+      consider(way);
     }
   }
   return best;
@@ -319,10 +346,10 @@ Painter::Way Painter::Along(int row, int from, int to) const {
 // The cells from `from` to `to` of a row written again, when writing them
 // with the pen leaves them showing as they do: those already in the pen's
 // look, and blanks on the pen's background (but the one the cursor is to
-// stand on). Empty when they cannot be.
+// stand on). None when they cannot be.
 Painter::Way Painter::Rewritten(int row, int from, int to) const {
   if (!pen_known_ || alternate_ != 0 || to - from > 8) return {};
-  Way way{{}, from};
+  Way way{0, false, false, Way::Step::Rewrite, 0, from};
   for (int column = from; column < to; ++column) {
     const size_t at = static_cast<size_t>(row * columns_ + column);
     const CellLook& look = shown_[at];
@@ -330,10 +357,7 @@ Painter::Way Painter::Rewritten(int row, int from, int to) const {
     const bool keeps =
         Pen(look, capabilities_.Mode) == pen_ || (Blank(look) && TakesBlank(look) && !Kept(static_cast<int>(at)));
     if (!keeps) return {};
-    if (capabilities_.Utf8)
-      AppendUtf8(way.Bytes, look.Glyph);
-    else
-      way.Bytes += look.Narrow.Ascii;
+    way.Size += GlyphBytes(look);
   }
   return way;
 }
@@ -384,19 +408,24 @@ void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
 // `count` cells of the glyph (at least 3) as one repeat, or empty where the
 // terminal has none for it. The description's repeat takes a character of one
 // byte, and repeats the character before it; where it is that byte followed by
-// the rest, a glyph of several bytes goes in its place.
+// the rest, a glyph of several bytes goes in its place, and the rest is kept
+// by count alone.
 std::string Painter::Repeat(const CellLook& look, int count) const {
   const TerminalCapabilities& c = capabilities_;
   if (c.RepeatCharacter.empty() || count < 3 || AcsOf(look) != 0) return {};
   const unsigned char ascii =
       static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
-  if (ascii >= 32 && ascii < 127)
-    return Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count);
-  if (!repeats_any_glyph_ || look.Glyph < 128) return {};
-  std::string repeat;
-  AppendGlyph(repeat, look);
-  repeat += Code(rep_, static_cast<size_t>(' ' * (columns_ + 1) + count), c.RepeatCharacter, ' ', count).substr(1);
-  return repeat;
+  const bool plain = ascii >= 32 && ascii < 127;
+  if (repeat_after_character_ && (plain || (c.Utf8 && look.Glyph >= 128))) {
+    std::string repeat;
+    AppendGlyph(repeat, look);
+    if (repeat_rest_.size() <= static_cast<size_t>(count)) repeat_rest_.resize(static_cast<size_t>(count) + 1);
+    std::string& rest = repeat_rest_[static_cast<size_t>(count)];
+    if (rest.empty()) rest = Filled(c.RepeatCharacter, ' ', count).substr(1);
+    return repeat + rest;
+  }
+  if (!plain) return {};
+  return Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count);
 }
 
 // Writes the `count` cells from (row, column), all like the first, as one

@@ -80,11 +80,16 @@ class Painter {
   std::string Paint(const Frame& frame);
 
  private:
-  // A way of moving the cursor: its bytes, and from which column of the row
-  // it writes cells again (-1: none).
+  // A way of moving the cursor, weighed before anything is written: a
+  // carriage return and a line feed where it takes them, then one step.
   struct Way {
-    std::string Bytes;
-    int RewrittenFrom = -1;
+    enum class Step : unsigned char { None, Forward, Column, Row, Absolute, Left, Rewrite };
+    size_t Size = 0;  // its bytes; 0: no way
+    bool Return = false;
+    bool LineFeed = false;
+    Step Then = Step::None;
+    int Count = 0;           // the cells forward, or back
+    int RewrittenFrom = -1;  // the column from which it writes cells again
   };
 
   // A cell that shows its background alone: a blank, not in reverse video.
@@ -103,7 +108,9 @@ class Painter {
   void SetAlternate(std::string& out, bool on);
   void MoveTo(std::string& out, int row, int column);
   Way Along(int row, int from, int to) const;
+  Way Forward(int count) const;
   Way Rewritten(int row, int from, int to) const;
+  void Send(std::string& out, const Way& way, int row, int column) const;
   void Write(std::string& out, int row, int column, const CellLook& look);
   void PaintRow(std::string& out, const Frame& frame, int row, int from, int to);
   void FinishAtCursor(std::string& out, const Frame& frame);
@@ -129,9 +136,9 @@ class Painter {
   CellLook BlankInPen() const;
 
   TerminalCapabilities capabilities_;
-  bool repeats_any_glyph_ = false;  // rep is the character's byte, then codes alike for all
-  std::array<char, 256> acs_{};     // acsc: the terminal's byte for each VT100 letter
-  std::vector<CellLook> shown_;     // what the terminal shows, Lines x Columns
+  bool repeat_after_character_ = false;  // rep is the character's byte, then codes alike for all
+  std::array<char, 256> acs_{};          // acsc: the terminal's byte for each VT100 letter
+  std::vector<CellLook> shown_;          // what the terminal shows, Lines x Columns
   // The frame each row was last painted to; none of them after a clear.
   std::vector<CellLook> painted_;
   std::vector<bool> painted_rows_;
@@ -157,6 +164,7 @@ class Painter {
   // cup by cell, vpa by row, hpa by column, cuf and ech by count, rep by
   // character and count: filled when first needed.
   mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
+  mutable std::vector<std::string> repeat_rest_;  // rep after its character, by count
   // A row's cells that differ (1) and how many from each on, while it is painted.
   std::vector<unsigned char> differs_;
   std::vector<int> differ_after_;

@@ -76,6 +76,8 @@ TerminalCodes CurrentTerminalCodes() {
     const std::string move = cup;
     codes.MoveTo = [move](int row, int column) { return Sent(tiparm(move.c_str(), row - 1, column - 1)); };
   }
+  if (const char* cr = Capability("cr"), *down = Capability("cud1"); cr != nullptr && down != nullptr)
+    codes.NextLine = Sent(cr) + Sent(down);
   if (const char* ech = Capability("ech"); ech != nullptr && tigetflag(const_cast<char*>("bce")) > 0) {
     const std::string erase = ech;
     codes.EraseCharacters = [erase](int count) { return Sent(tiparm(erase.c_str(), count)); };

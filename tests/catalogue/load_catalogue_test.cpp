@@ -51,8 +51,13 @@ Failure LoadFailure(const ShopFolder& shop) {
 }
 
 std::vector<std::string> Items(const Catalogue& shop, int category) {
-  const auto& row = shop.ItemTable.at(static_cast<size_t>(category));
-  return {row.begin() + 1, row.end()};
+  if (category < 0 || static_cast<size_t>(category) >= shop.ItemTable.size()) {
+    ADD_FAILURE() << "no category " << category;
+    return {};
+  }
+  std::vector<std::string> items;
+  for (int item = 1; item <= kMaxItems; ++item) items.emplace_back(shop.Item(category, item));
+  return items;
 }
 
 std::vector<std::string> Expected(std::vector<std::string> items) {

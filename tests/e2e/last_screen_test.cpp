@@ -82,8 +82,8 @@ class Description {
 
 // Every code the last screen may be made of on the terminal type.
 std::vector<std::string> LastScreenCodes(const Description& type, int height, int width) {
-  std::vector<std::string> codes = {type.Code("sgr0"), type.Code("op"),    type.Code("clear"),
-                                    type.Code("bold"), type.Code("blink"), type.Code("rev")};
+  std::vector<std::string> codes = {type.Code("sgr0"),  type.Code("op"),  type.Code("clear"), type.Code("bold"),
+                                    type.Code("blink"), type.Code("rev"), type.Code("cr"),    type.Code("cud1")};
   for (int color = 0; color < 16; ++color) codes.push_back(type.Code("setaf", color));
   for (int color = 0; color < 8; ++color) codes.push_back(type.Code("setab", color));
   for (int row = 0; row < height; ++row)

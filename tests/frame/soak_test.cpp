@@ -178,7 +178,7 @@ class SoakModel {
     ASSERT_TRUE(funds_.has_value());
     const std::optional<float> quantity = ToSingle(NumberFromText(answer));
     if (quantity && *quantity == 0) return;
-    const std::string& line = run_.Catalogue.Item(category_, item_);
+    const std::string line(run_.Catalogue.Item(category_, item_));
     const size_t equals = line.find('=');
     const std::string name = line.substr(0, equals);
     std::string price = line.substr(equals + 1, line.find('^') - equals - 1);

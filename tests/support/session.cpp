@@ -15,8 +15,9 @@ Catalogue MakeCatalogue(const ShopSpec& shop) {
     const CategorySpec& category = shop.Categories[i];
     catalogue.CategoryFiles[i + 1] = "CAT" + std::to_string(i + 1) + ".TXT";
     catalogue.CategoryNames[i + 1] = category.Title;
-    for (size_t j = 0; j < category.Items.size() && j < kMaxItems; ++j)
-      catalogue.ItemTable[i + 1][j + 1] = category.Items[j];
+    std::array<std::string, kMaxItems + 1> items;
+    for (size_t j = 0; j < category.Items.size() && j < kMaxItems; ++j) items[j + 1] = category.Items[j];
+    catalogue.ItemTable[i + 1] = CategoryItems(items);
   }
   return catalogue;
 }

@@ -128,6 +128,32 @@ TEST(LastScreenText, RowsInPlaceCursorWhereTheConsoleHasIt) {
   EXPECT_EQ(text.substr(text.size() - 8), "<0><2,1>");
 }
 
+TEST(LastScreenText, TheNextRowByALineFeedUnlessTheRowBeforeReachedTheMargin) {
+  Console screen;
+  screen.ClearScreen();
+  screen.WriteText("Hi");
+  TerminalCodes codes = WordCodes();
+  codes.NextLine = "<nl>";
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+    return found;
+  };
+  // Wider than the console: no row reaches the margin.
+  const std::string wide = LastScreenText(screen, ColorMode::Colors16, 25, 100, true, codes);
+  EXPECT_EQ(count(wide, "<nl>"), 24u);
+  EXPECT_EQ(wide.find("<2,1>"), std::string::npos);
+  // As wide: every row of 80 blanks is written to the margin, and the next placed.
+  const std::string even = LastScreenText(screen, ColorMode::Colors16, 25, 80, true, codes);
+  EXPECT_EQ(count(even, "<nl>"), 0u);
+  EXPECT_NE(even.find("<25,1>"), std::string::npos);
+  // Closing blanks erased leave the cursor short of the margin.
+  codes.EraseCharacters = [](int cells) { return "<ech" + std::to_string(cells) + ">"; };
+  const std::string erased = LastScreenText(screen, ColorMode::Colors16, 25, 80, true, codes);
+  EXPECT_EQ(count(erased, "<nl>"), 24u);
+  EXPECT_EQ(erased.rfind("<0><clear><1,1><0><f7><b0>Hi<ech78><nl><ech80><nl>", 0), 0u) << erased.substr(0, 60);
+}
+
 TEST(LastScreenText, ClippedToASmallerTerminal) {
   Console screen;
   screen.ClearScreen();
