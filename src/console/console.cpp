@@ -69,6 +69,19 @@ void Console::PutChar(unsigned char c) {
 void Console::WriteText(std::string_view text) {
   ++version_;
   if (column_ - 1 + static_cast<int>(text.size()) > kColumns) NextRow();
+  // Text that ends short of the last column: its cells, one change of the row.
+  if (static_cast<int>(text.size()) < kColumns - (column_ - 1)) {
+    if (text.empty()) return;
+    Cell cell{0, static_cast<unsigned char>(text_color_), static_cast<unsigned char>(background_ % 8)};
+    Cell* at = &cells_[row_ - 1][column_ - 1];
+    for (char c : text) {
+      cell.Char = static_cast<unsigned char>(c);
+      *at++ = cell;
+    }
+    Changed(row_);
+    column_ += static_cast<int>(text.size());
+    return;
+  }
   for (char c : text) PutChar(static_cast<unsigned char>(c));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "terminal/decimal_code.h"
 #include "terminal/look_codes.h"
 #include "terminal/terminal_codes.h"
 
@@ -42,16 +43,35 @@ std::string Filled(const std::string& code, int a, int b) {
 
 }  // namespace
 
-// A parameterised code filled by tiparm once and kept, tiparm being costly
-// beside everything else a change takes.
+// A parameterised code filled once and kept: by writing its numbers in where
+// its form allows, else by tiparm, which is costly beside everything else a
+// change takes.
 template <typename... Parameters>
 const std::string& Painter::Code(std::vector<std::string>& kept, size_t at, const std::string& code,
                                  Parameters... parameters) const {
+  if (at < kept.size() && !kept[at].empty()) return kept[at];
   static const std::string none;
   if (code.empty()) return none;
   if (kept.size() <= at) kept.resize(std::max(at + 1, kept.size() * 2));
-  if (kept[at].empty()) kept[at] = Filled(code, parameters...);
+  const DecimalCode* decimal = DecimalFormOf(code, sizeof...(Parameters));
+  if (decimal != nullptr)
+    decimal->Fill(kept[at], parameters...);
+  else
+    kept[at] = Filled(code, parameters...);
   return kept[at];
+}
+
+// The decimal form of one of the description's codes, learnt the first time
+// it is asked for; none where it has another form.
+const DecimalCode* Painter::DecimalFormOf(const std::string& code, size_t parameters) const {
+  for (const auto& [known, form] : decimal_forms_)
+    if (known == &code) return form ? &*form : nullptr;
+  auto fill = [&](int first, int second) {
+    return parameters == 1 ? Filled(code, first) : Filled(code, first, second);
+  };
+  decimal_forms_.emplace_back(&code, DecimalCode::Learn(fill, static_cast<int>(parameters)));
+  const auto& form = decimal_forms_.back().second;
+  return form ? &*form : nullptr;
 }
 
 namespace {
@@ -141,6 +161,15 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
 }
 
 void Painter::Forget() { known_ = false; }
+
+inline void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
+  if (!capabilities_.Utf8)
+    out += look.Narrow.Ascii;
+  else if (look.Glyph < 0x80)
+    out += static_cast<char>(look.Glyph);
+  else
+    AppendUtf8(out, look.Glyph);
+}
 
 inline bool Painter::Blank(const CellLook& look) const {
   if (look.Reverse || (capabilities_.Mode != ColorMode::Monochrome && look.Pair < 0)) return false;
@@ -320,9 +349,10 @@ Painter::Way Painter::Along(int row, int from, int to) const {
   auto consider = [&best](const Way& way) {
     if (way.Size != 0 && (best.Size == 0 || way.Size < best.Size)) best = way;
   };
+  // Writing a cell again takes a byte at least: tried only where that could be shorter.
   if (to > from) {
     consider(Forward(to - from));
-    consider(Rewritten(row, from, to));
+    if (best.Size == 0 || static_cast<size_t>(to - from) < best.Size) consider(Rewritten(row, from, to));
   }
   consider(Way{Code(hpa_, static_cast<size_t>(to), c.ColumnAddress, to).size(), false, false, Way::Step::Column});
   if (to < from && from - to <= 4 && !c.CursorLeft.empty())
@@ -331,7 +361,7 @@ Painter::Way Painter::Along(int row, int from, int to) const {
     Way way;
     if (to > 0) {
       const Way forward = Forward(to);
-      const Way rewrite = Rewritten(row, 0, to);
+      const Way rewrite = forward.Size == 0 || static_cast<size_t>(to) <= forward.Size ? Rewritten(row, 0, to) : Way{};
       way = rewrite.Size == 0 || (forward.Size != 0 && forward.Size < rewrite.Size) ? forward : rewrite;
     }
     if (to == 0 || way.Size != 0) {
@@ -362,20 +392,37 @@ Painter::Way Painter::Rewritten(int row, int from, int to) const {
   return way;
 }
 
-void Painter::Write(std::string& out, int row, int column, const CellLook& look) {
-  MoveTo(out, row, column);
+// Most cells are written where the cursor stands, in the pen as it is.
+inline void Painter::Write(std::string& out, int row, int column, const CellLook& look) {
+  if (row == row_ && column == column_ && alternate_ == 0 && pen_known_ && SamePen(look, pen_) && AcsOf(look) == 0) {
+    shown_[static_cast<size_t>(row * columns_ + column)] = look;
+    AppendGlyph(out, look);
+    if (++column_ >= columns_) row_ = column_ = -1;
+    return;
+  }
+  WriteMoved(out, row, column, look);
+}
+
+void Painter::WriteMoved(std::string& out, int row, int column, const CellLook& look) {
+  if (row != row_ || column != column_) MoveTo(out, row, column);
   const int at = row * columns_ + column;
-  // A blank is written in the pen as it is where that has its background.
-  const bool blank_as_pen = Blank(look) && !Kept(at) && TakesBlank(look);
-  if (!blank_as_pen && !(pen_known_ && SamePen(look, pen_))) SetPen(out, Pen(look, capabilities_.Mode));
+  CellLook& shown = shown_[static_cast<size_t>(at)];
+  if (pen_known_ && SamePen(look, pen_)) {
+    shown = look;
+  } else if (Blank(look) && !Kept(at) && TakesBlank(look)) {
+    // A blank is written in the pen as it is where that has its background.
+    shown = BlankInPen();
+  } else {
+    SetPen(out, Pen(look, capabilities_.Mode));
+    shown = look;
+  }
   if (const char acs = AcsOf(look)) {
     SetAlternate(out, true);
     out += acs;
   } else {
-    SetAlternate(out, false);
+    if (alternate_ != 0) SetAlternate(out, false);
     AppendGlyph(out, look);
   }
-  shown_[static_cast<size_t>(at)] = blank_as_pen ? BlankInPen() : look;
   // Past the last column the cursor waits or wraps as the terminal does: its place is not known.
   if (++column_ >= columns_) row_ = column_ = -1;
 }
@@ -396,13 +443,6 @@ CellLook Painter::BlankInPen() const {
 inline size_t Painter::GlyphBytes(const CellLook& look) const {
   if (!capabilities_.Utf8 || look.Glyph < 0x80) return 1;
   return look.Glyph < 0x800 ? 2 : look.Glyph < 0x10000 ? 3 : 4;
-}
-
-void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
-  if (capabilities_.Utf8)
-    AppendUtf8(out, look.Glyph);
-  else
-    out += look.Narrow.Ascii;
 }
 
 // `count` cells of the glyph (at least 3) as one repeat, or empty where the
@@ -501,25 +541,40 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
   const size_t start = static_cast<size_t>(row * columns_);
   // The last column of the bottom row scrolls a terminal that wraps at once.
   const int last = std::min(to, row == lines_ - 1 && c.AutoMargins && !c.EatNewlineGlitch ? columns_ - 1 : columns_);
+  const CellLook* wanted_row = frame.Cells.data() + start;
+  const CellLook* shown_row = shown_.data() + start;
+  // Which cells are blanks, which differ, and how many from each to the
+  // row's end: worked out once, as a cell is changed only when it is reached
+  // or passed.
+  const size_t width = static_cast<size_t>(columns_);
+  differ_after_.assign(width + 1, 0);
+  differs_.assign(width, 0);
+  blanks_.assign(width, 0);
+  for (int column = columns_ - 1; column >= 0; --column) {
+    const size_t at = static_cast<size_t>(column);
+    const CellLook& wanted = wanted_row[at];
+    const bool blank = Blank(wanted);
+    blanks_[at] = blank ? 1 : 0;
+    if (column < from) continue;
+    const CellLook& shown = shown_row[at];
+    // A blank shows its background alone but under the cursor and in its field.
+    bool same;
+    if (blank && !Kept(static_cast<int>(start + at)) && Blank(shown))
+      same = !colored || shown.Background == wanted.Background;
+    else
+      same = Exactly(shown, wanted);
+    differs_[at] = same ? 0 : 1;
+    differ_after_[at] = differ_after_[at + 1] + differs_[at];
+  }
   // Where the row ends in blanks on one background, which an erase gives.
-  const CellLook& end_look = frame.Cells[start + static_cast<size_t>(columns_ - 1)];
+  const CellLook& end_look = wanted_row[width - 1];
   const bool erasable =
-      Blank(end_look) && (!colored || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
+      blanks_[width - 1] != 0 && (!colored || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
   int blank_from = columns_;
   while (erasable && blank_from > 0) {
-    const CellLook& look = frame.Cells[start + static_cast<size_t>(blank_from - 1)];
-    if (!Blank(look) || (colored && look.Background != end_look.Background)) break;
+    const size_t at = static_cast<size_t>(blank_from - 1);
+    if (blanks_[at] == 0 || (colored && wanted_row[at].Background != end_look.Background)) break;
     --blank_from;
-  }
-  // Which cells differ, and how many from each to the row's end: worked out
-  // once, as a cell is changed only when it is reached or passed.
-  differ_after_.assign(static_cast<size_t>(columns_) + 1, 0);
-  differs_.assign(static_cast<size_t>(columns_), 0);
-  for (int column = columns_ - 1; column >= from; --column) {
-    const size_t at = start + static_cast<size_t>(column);
-    differs_[static_cast<size_t>(column)] = Same(shown_[at], frame.Cells[at], Kept(static_cast<int>(at))) ? 0 : 1;
-    differ_after_[static_cast<size_t>(column)] =
-        differ_after_[static_cast<size_t>(column) + 1] + differs_[static_cast<size_t>(column)];
   }
   auto same = [&](int column) { return differs_[static_cast<size_t>(column)] == 0; };
   int single_until = from;  // cells up to here belong to a run found not worth sending as one
@@ -560,14 +615,14 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
       Write(out, row, column, wanted);
       continue;
     }
-    const bool blank = Blank(wanted) && !Kept(static_cast<int>(start) + column);
+    const bool blank = blanks_[static_cast<size_t>(column)] != 0 && !Kept(static_cast<int>(start) + column);
     int end = column + 1, changed = 1;
     while (end < last) {
       const size_t at = start + static_cast<size_t>(end);
       const CellLook& next = frame.Cells[at];
-      const bool like =
-          blank ? Blank(next) && !Kept(static_cast<int>(at)) && (!colored || next.Background == wanted.Background)
-                : next == wanted;
+      const bool like = blank ? blanks_[static_cast<size_t>(end)] != 0 && !Kept(static_cast<int>(at)) &&
+                                    (!colored || next.Background == wanted.Background)
+                              : next == wanted;
       if (!like) break;
       changed += same(end) ? 0 : 1;
       ++end;

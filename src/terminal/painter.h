@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "terminal/cell_look.h"
+#include "terminal/decimal_code.h"
 
 namespace quorven {
 
@@ -112,6 +114,7 @@ class Painter {
   Way Rewritten(int row, int from, int to) const;
   void Send(std::string& out, const Way& way, int row, int column) const;
   void Write(std::string& out, int row, int column, const CellLook& look);
+  void WriteMoved(std::string& out, int row, int column, const CellLook& look);
   void PaintRow(std::string& out, const Frame& frame, int row, int from, int to);
   void FinishAtCursor(std::string& out, const Frame& frame);
   // What painting a row changes, kept to try it another way.
@@ -165,8 +168,11 @@ class Painter {
   // character and count: filled when first needed.
   mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
   mutable std::vector<std::string> repeat_rest_;  // rep after its character, by count
+  // The codes above whose form is text around decimal numbers, by the capability's string.
+  const DecimalCode* DecimalFormOf(const std::string& code, size_t parameters) const;
+  mutable std::vector<std::pair<const std::string*, std::optional<DecimalCode>>> decimal_forms_;
   // A row's cells that differ (1) and how many from each on, while it is painted.
-  std::vector<unsigned char> differs_;
+  std::vector<unsigned char> differs_, blanks_;
   std::vector<int> differ_after_;
 };
 

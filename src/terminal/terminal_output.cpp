@@ -88,6 +88,10 @@ ColorLooks::ColorLooks(ColorMode mode) {
     look_[entry] = LookOf(cell, mode);
     glyph_shown_[entry] = look_[entry].Glyph == Cp437Glyph('A');
   }
+  for (size_t code = 0; code < glyphs_.size(); ++code) {
+    glyphs_[code] = Cp437Glyph(static_cast<unsigned char>(code));
+    narrow_glyphs_[code] = NarrowGlyphOf(static_cast<unsigned char>(code));
+  }
 }
 
 std::string SmallWindowNotice(int lines, int columns) {

@@ -55,8 +55,8 @@ class ColorLooks {
     const size_t entry = Entry(cell);
     CellLook look = look_[entry];
     if (glyph_shown_[entry]) {
-      look.Glyph = Cp437Glyph(cell.Char);
-      look.Narrow = NarrowGlyphOf(cell.Char);
+      look.Glyph = glyphs_[cell.Char];
+      look.Narrow = narrow_glyphs_[cell.Char];
     }
     return look;
   }
@@ -69,6 +69,8 @@ class ColorLooks {
   // colours that LookOf reads.
   std::array<CellLook, 256> look_;
   std::array<bool, 256> glyph_shown_{};  // false: the colours hide the glyph, the entry's blank stands
+  std::array<char32_t, 256> glyphs_{};   // each character's glyph, and the same outside UTF-8
+  std::array<NarrowGlyph, 256> narrow_glyphs_{};
 };
 
 class TerminalOutput {
