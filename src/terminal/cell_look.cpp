@@ -74,15 +74,15 @@ CellLook LookOf(const Cell& cell, ColorMode mode) {
   look.Glyph = Cp437Glyph(cell.Char);
   look.Narrow = NarrowGlyphOf(cell.Char);
   look.Blink = cell.Blinking();
-  look.Pair = PairOf(color, background, mode);
+  look.Pair = static_cast<int8_t>(PairOf(color, background, mode));
   switch (mode) {
     case ColorMode::Colors16:
-      look.Foreground = TerminalColor(color);
-      look.Background = TerminalColor(background);
+      look.Foreground = static_cast<int8_t>(TerminalColor(color));
+      look.Background = static_cast<int8_t>(TerminalColor(background));
       break;
     case ColorMode::Colors8:
-      look.Foreground = TerminalColor(color & 7);
-      look.Background = TerminalColor(background);
+      look.Foreground = static_cast<int8_t>(TerminalColor(color & 7));
+      look.Background = static_cast<int8_t>(TerminalColor(background));
       look.Bold = color >= 8;
       break;
     case ColorMode::Monochrome:

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -29,14 +31,20 @@ int DosColor(int terminal_color);
 struct CellLook {
   char32_t Glyph = U' ';
   NarrowGlyph Narrow{0, ' '};  // the same glyph where the locale is not UTF-8
-  int Foreground = 7;          // terminal colour numbers, as TerminalColor gives them
-  int Background = 0;
-  int Pair = 0;  // the colour pair that shows them
+  // Small, as a frame is 2,000 of them compared and copied at every change.
+  int8_t Foreground = 7;  // terminal colour numbers, as TerminalColor gives them
+  int8_t Background = 0;
+  int8_t Pair = 0;  // the colour pair that shows them (at most 127)
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;
   bool operator==(const CellLook&) const = default;
 };
+// Its fields fill it without padding, so two are equal exactly when their bytes are.
+static_assert(sizeof(CellLook) == 12);
+
+// The same as ==, as one comparison of bytes, for the loops over a frame's cells.
+inline bool SameLook(const CellLook& a, const CellLook& b) { return std::memcmp(&a, &b, sizeof(CellLook)) == 0; }
 
 CellLook LookOf(const Cell& cell, ColorMode mode);
 

@@ -47,9 +47,15 @@ std::string Filled(const std::string& code, int a, int b) {
 // its form allows, else by tiparm, which is costly beside everything else a
 // change takes.
 template <typename... Parameters>
-const std::string& Painter::Code(std::vector<std::string>& kept, size_t at, const std::string& code,
-                                 Parameters... parameters) const {
+inline const std::string& Painter::Code(std::vector<std::string>& kept, size_t at, const std::string& code,
+                                        Parameters... parameters) const {
   if (at < kept.size() && !kept[at].empty()) return kept[at];
+  return FillCode(kept, at, code, parameters...);
+}
+
+template <typename... Parameters>
+const std::string& Painter::FillCode(std::vector<std::string>& kept, size_t at, const std::string& code,
+                                     Parameters... parameters) const {
   static const std::string none;
   if (code.empty()) return none;
   if (kept.size() <= at) kept.resize(std::max(at + 1, kept.size() * 2));
@@ -172,8 +178,9 @@ inline void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
 }
 
 inline bool Painter::Blank(const CellLook& look) const {
-  if (look.Reverse || (capabilities_.Mode != ColorMode::Monochrome && look.Pair < 0)) return false;
-  return capabilities_.Utf8 ? look.Glyph == U' ' : look.Narrow.Ascii == ' ' && AcsOf(look) == 0;
+  // The glyph first: most cells of a screen that changed are not blanks.
+  if (capabilities_.Utf8 ? look.Glyph != U' ' : look.Narrow.Ascii != ' ' || AcsOf(look) != 0) return false;
+  return !look.Reverse && (look.Pair >= 0 || capabilities_.Mode == ColorMode::Monochrome);
 }
 
 inline bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const {
@@ -384,8 +391,7 @@ Painter::Way Painter::Rewritten(int row, int from, int to) const {
     const size_t at = static_cast<size_t>(row * columns_ + column);
     const CellLook& look = shown_[at];
     if (AcsOf(look) != 0) return {};
-    const bool keeps =
-        Pen(look, capabilities_.Mode) == pen_ || (Blank(look) && TakesBlank(look) && !Kept(static_cast<int>(at)));
+    const bool keeps = SamePen(look, pen_) || (Blank(look) && TakesBlank(look) && !Kept(static_cast<int>(at)));
     if (!keeps) return {};
     way.Size += GlyphBytes(look);
   }
@@ -543,37 +549,31 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
   const int last = std::min(to, row == lines_ - 1 && c.AutoMargins && !c.EatNewlineGlitch ? columns_ - 1 : columns_);
   const CellLook* wanted_row = frame.Cells.data() + start;
   const CellLook* shown_row = shown_.data() + start;
-  // Which cells are blanks, which differ, and how many from each to the
-  // row's end: worked out once, as a cell is changed only when it is reached
-  // or passed.
+  // Which cells differ, and how many from each to the row's end: worked out
+  // once, as a cell is changed only when it is reached or passed.
   const size_t width = static_cast<size_t>(columns_);
   differ_after_.assign(width + 1, 0);
   differs_.assign(width, 0);
-  blanks_.assign(width, 0);
-  for (int column = columns_ - 1; column >= 0; --column) {
+  for (int column = columns_ - 1; column >= from; --column) {
     const size_t at = static_cast<size_t>(column);
     const CellLook& wanted = wanted_row[at];
-    const bool blank = Blank(wanted);
-    blanks_[at] = blank ? 1 : 0;
-    if (column < from) continue;
     const CellLook& shown = shown_row[at];
-    // A blank shows its background alone but under the cursor and in its field.
-    bool same;
-    if (blank && !Kept(static_cast<int>(start + at)) && Blank(shown))
-      same = !colored || shown.Background == wanted.Background;
-    else
-      same = Exactly(shown, wanted);
+    // A blank shows its background alone but under the cursor and in its
+    // field; outside UTF-8 two glyphs may have one stand-in.
+    const bool same = SameLook(shown, wanted) || (Blank(wanted) && !Kept(static_cast<int>(start + at)) && Blank(shown)
+                                                      ? !colored || shown.Background == wanted.Background
+                                                      : !c.Utf8 && Exactly(shown, wanted));
     differs_[at] = same ? 0 : 1;
     differ_after_[at] = differ_after_[at + 1] + differs_[at];
   }
   // Where the row ends in blanks on one background, which an erase gives.
   const CellLook& end_look = wanted_row[width - 1];
   const bool erasable =
-      blanks_[width - 1] != 0 && (!colored || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
+      Blank(end_look) && (!colored || c.BackColorErase) && !c.EraseToLineEnd.empty() && last == columns_;
   int blank_from = columns_;
   while (erasable && blank_from > 0) {
-    const size_t at = static_cast<size_t>(blank_from - 1);
-    if (blanks_[at] == 0 || (colored && wanted_row[at].Background != end_look.Background)) break;
+    const CellLook& look = wanted_row[blank_from - 1];
+    if (!Blank(look) || (colored && look.Background != end_look.Background)) break;
     --blank_from;
   }
   auto same = [&](int column) { return differs_[static_cast<size_t>(column)] == 0; };
@@ -610,25 +610,25 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
     }
     // A run of like cells (blanks on one background count as like), and
     // how many of them changed.
-    const CellLook& wanted = frame.Cells[start + static_cast<size_t>(column)];
+    const CellLook& wanted = wanted_row[column];
     if (column < single_until) {
       Write(out, row, column, wanted);
       continue;
     }
-    const bool blank = blanks_[static_cast<size_t>(column)] != 0 && !Kept(static_cast<int>(start) + column);
+    const bool blank = Blank(wanted) && !Kept(static_cast<int>(start) + column);
     int end = column + 1, changed = 1;
     while (end < last) {
       const size_t at = start + static_cast<size_t>(end);
-      const CellLook& next = frame.Cells[at];
-      const bool like = blank ? blanks_[static_cast<size_t>(end)] != 0 && !Kept(static_cast<int>(at)) &&
-                                    (!colored || next.Background == wanted.Background)
-                              : next == wanted;
+      const CellLook& next = wanted_row[end];
+      const bool like =
+          blank ? Blank(next) && !Kept(static_cast<int>(at)) && (!colored || next.Background == wanted.Background)
+                : SameLook(next, wanted);
       if (!like) break;
       changed += same(end) ? 0 : 1;
       ++end;
     }
     while (end > column + 1 && same(end - 1)) --end;
-    if (changed * GlyphBytes(wanted) > 3 &&
+    if (changed > 1 && changed * GlyphBytes(wanted) > 3 &&
         WriteRun(out, row, column, end - column, changed, wanted, blank, end < last && !same(end))) {
       column = end - 1;
       continue;

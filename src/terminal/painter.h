@@ -164,6 +164,9 @@ class Painter {
   template <typename... Parameters>
   const std::string& Code(std::vector<std::string>& kept, size_t at, const std::string& code,
                           Parameters... parameters) const;
+  template <typename... Parameters>
+  const std::string& FillCode(std::vector<std::string>& kept, size_t at, const std::string& code,
+                              Parameters... parameters) const;
   // cup by cell, vpa by row, hpa by column, cuf and ech by count, rep by
   // character and count: filled when first needed.
   mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
@@ -172,7 +175,7 @@ class Painter {
   const DecimalCode* DecimalFormOf(const std::string& code, size_t parameters) const;
   mutable std::vector<std::pair<const std::string*, std::optional<DecimalCode>>> decimal_forms_;
   // A row's cells that differ (1) and how many from each on, while it is painted.
-  std::vector<unsigned char> differs_, blanks_;
+  std::vector<unsigned char> differs_;
   std::vector<int> differ_after_;
 };
 

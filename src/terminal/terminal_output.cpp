@@ -83,8 +83,15 @@ ColorLooks::ColorLooks(ColorMode mode) {
   // A cell's look is its colours' look with its own glyph, unless its colours
   // hide it (text in its own background without colour): then the blank one
   // the colours give whatever the character.
+  // A text colour past 31 blinks in its low four bits' colour, as 16-31 do.
   for (size_t entry = 0; entry < look_.size(); ++entry) {
-    const Cell cell{'A', static_cast<unsigned char>(entry % 32), static_cast<unsigned char>(entry / 32)};
+    const size_t color = entry / 8;
+    if (color >= 32) {
+      look_[entry] = look_[(16 + color % 16) * 8 + entry % 8];
+      glyph_shown_[entry] = glyph_shown_[(16 + color % 16) * 8 + entry % 8];
+      continue;
+    }
+    const Cell cell{'A', static_cast<unsigned char>(color), static_cast<unsigned char>(entry % 8)};
     look_[entry] = LookOf(cell, mode);
     glyph_shown_[entry] = look_[entry].Glyph == Cp437Glyph('A');
   }
@@ -203,22 +210,19 @@ void TerminalOutput::FrameConsole() {
   // one cell, not its row, and a new screen mostly blanks over blanks.
   const bool known = framed_version_.has_value();
   const size_t columns = static_cast<size_t>(frame_.Columns);
-  Cell last_cell;
-  CellLook last_look = LookOf(last_cell, mode_);  // runs of like cells are common: blanks, rules
   for (int r = 1; r <= kRows; ++r) {
     if (known && console_->RowVersion(r) <= *framed_version_) continue;
+    Cell* framed = framed_cells_.data() + static_cast<size_t>(r - 1) * kColumns;
+    const Cell* cells = &console_->At(r, 1);
+    // A row written again as it was (a screen cleared and drawn anew) keeps its stamp.
+    if (known && std::equal(cells, cells + kColumns, framed)) continue;
     frame_.RowStamps[static_cast<size_t>(r - 1)] = ++stamp_;
     CellLook* row = frame_.Cells.data() + static_cast<size_t>(r - 1) * columns;
-    Cell* framed = framed_cells_.data() + static_cast<size_t>(r - 1) * kColumns;
-    for (int c = 1; c <= kColumns; ++c) {
-      const Cell& cell = console_->At(r, c);
-      if (known && cell == framed[c - 1]) continue;
-      framed[c - 1] = cell;
-      if (!(cell == last_cell)) {
-        last_cell = cell;
-        last_look = color_looks_.Of(cell);
-      }
-      row[c - 1] = last_look;
+    for (size_t c = 0; c < static_cast<size_t>(kColumns); ++c) {
+      const Cell cell = cells[c];
+      if (known && cell == framed[c]) continue;
+      framed[c] = cell;
+      color_looks_.Put(row[c], cell);
     }
   }
   framed_version_ = console_->Version();

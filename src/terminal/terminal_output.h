@@ -52,24 +52,27 @@ class ColorLooks {
  public:
   explicit ColorLooks(ColorMode mode);
   CellLook Of(const Cell& cell) const {
+    CellLook look;
+    Put(look, cell);
+    return look;
+  }
+  // The same, made in place.
+  void Put(CellLook& look, const Cell& cell) const {
     const size_t entry = Entry(cell);
-    CellLook look = look_[entry];
+    look = look_[entry];
     if (glyph_shown_[entry]) {
       look.Glyph = glyphs_[cell.Char];
       look.Narrow = narrow_glyphs_[cell.Char];
     }
-    return look;
   }
 
  private:
-  static size_t Entry(const Cell& cell) {
-    return static_cast<size_t>((cell.Blinking() ? 16 : 0) + cell.ShownColor() + 32 * (cell.Background & 7));
-  }
-  // By the text colour (0-31), 32 times the background (0-7): all of the
-  // colours that LookOf reads.
-  std::array<CellLook, 256> look_;
-  std::array<bool, 256> glyph_shown_{};  // false: the colours hide the glyph, the entry's blank stands
-  std::array<char32_t, 256> glyphs_{};   // each character's glyph, and the same outside UTF-8
+  static size_t Entry(const Cell& cell) { return static_cast<size_t>(cell.TextColor) * 8 + (cell.Background & 7); }
+  // By the text colour as the cell holds it, times 8, plus the background
+  // (0-7): every pair of colours a cell can hold, found without arithmetic.
+  std::array<CellLook, 256 * 8> look_;
+  std::array<bool, 256 * 8> glyph_shown_{};  // false: the colours hide the glyph, the entry's blank stands
+  std::array<char32_t, 256> glyphs_{};       // each character's glyph, and the same outside UTF-8
   std::array<NarrowGlyph, 256> narrow_glyphs_{};
 };
 

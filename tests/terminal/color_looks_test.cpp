@@ -6,14 +6,15 @@
 namespace quorven {
 namespace {
 
-// Every character in every colour on every background, in each mode: the
+// Every character in every colour a cell can hold on every background, in
+// each mode (past 31 a colour blinks in its low four bits' colour): the
 // glyph hidden without colour (text in its own background, steady or
-// blinking: twice on each background) included.
+// blinking: 16 times on each background) included.
 TEST(ColorLooks, GiveEveryCellTheLookOfLookOf) {
   for (ColorMode mode : {ColorMode::Colors16, ColorMode::Colors8, ColorMode::Monochrome}) {
     const ColorLooks looks(mode);
     int hidden = 0;
-    for (int text = 0; text < 32; ++text)
+    for (int text = 0; text < 256; ++text)
       for (int background = 0; background < 8; ++background)
         for (int code = 0; code < 256; ++code) {
           const Cell cell{static_cast<unsigned char>(code), static_cast<unsigned char>(text),
@@ -23,7 +24,7 @@ TEST(ColorLooks, GiveEveryCellTheLookOfLookOf) {
               << static_cast<int>(mode) << " " << text << " " << background << " " << code;
           hidden += code == 'A' && expected.Glyph == U' ';
         }
-    EXPECT_EQ(hidden, mode == ColorMode::Monochrome ? 2 * 8 : 0) << static_cast<int>(mode);
+    EXPECT_EQ(hidden, mode == ColorMode::Monochrome ? 16 * 8 : 0) << static_cast<int>(mode);
   }
 }
 
