@@ -12,7 +12,10 @@ Cell Console::Blank() const {
 
 void Console::ClearScreen() {
   ++version_;
-  for (auto& row : cells_) row.fill(Blank());
+  // One row of blanks made, then copied whole into every row.
+  std::array<Cell, kColumns> blank_row;
+  blank_row.fill(Blank());
+  cells_.fill(blank_row);
   row_versions_.fill(version_);
   row_ = 1;
   column_ = 1;

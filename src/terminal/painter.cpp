@@ -293,9 +293,9 @@ void Painter::MoveTo(std::string& out, int row, int column) {
       }
     }
   }
-  // The absolute move, which takes the most filling, where nothing from here
-  // is as short as an absolute move can be; it wins a tie.
-  if (best.Size == 0 || best.Size > 3) {
+  // The absolute move where nothing from here is as short as an absolute
+  // move can be; it wins a tie.
+  if (best.Size == 0 || best.Size >= LeastAbsolute()) {
     const size_t absolute =
         Code(cup_, static_cast<size_t>(row * columns_ + column), c.CursorAddress, row, column).size();
     if (absolute != 0 && (best.Size == 0 || absolute <= best.Size))
@@ -343,7 +343,17 @@ void Painter::Send(std::string& out, const Way& way, int row, int column) const 
   }
 }
 
-Painter::Way Painter::Forward(int count) const {
+// The fewest bytes an absolute move takes: to the top left where its form
+// is decimal numbers (the fewest digits), else 4, as no such code is shorter.
+size_t Painter::LeastAbsolute() const {
+  if (least_absolute_ == 0) {
+    const DecimalCode* decimal = DecimalFormOf(capabilities_.CursorAddress, 2);
+    least_absolute_ = decimal != nullptr ? Filled(capabilities_.CursorAddress, 0, 0).size() : 4;
+  }
+  return least_absolute_;
+}
+
+inline Painter::Way Painter::Forward(int count) const {
   return Way{Code(cuf_, static_cast<size_t>(count), capabilities_.CursorForward, count).size(), false, false,
              Way::Step::Forward, count};
 }
@@ -483,11 +493,12 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   const bool blank = Blank(look);
   const bool as_pen = blank && any_text_color && TakesBlank(look);
   const CellLook pen = as_pen ? pen_ : Pen(look, c.Mode);
-  const std::string set = pen_known_ && pen == pen_ ? std::string() : LookCode(pen);
+  const size_t set = pen_known_ && pen == pen_ ? 0 : LookCode(pen).size();
   // An erase leaves the cursor where it is and fills with the background
   // where the terminal erases so; a repeat writes the character on.
   const bool erasable = blank && !pen.Reverse && (c.Mode == ColorMode::Monochrome || c.BackColorErase);
-  const std::string erase = erasable ? Code(ech_, static_cast<size_t>(count), c.EraseCharacters, count) : std::string();
+  static const std::string none;
+  const std::string& erase = erasable ? Code(ech_, static_cast<size_t>(count), c.EraseCharacters, count) : none;
   // Some emulators (libvterm among them) take a repeat that stops one cell
   // short of the margin as reaching it, and wrap at the next character: the
   // last cell of such a run is written as it is.
@@ -500,8 +511,7 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
       (erase.empty() || !then_writes ? 0 : Code(cuf_, static_cast<size_t>(count), c.CursorForward, count).size());
   const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
   const std::string& way = use_erase ? erase : repeat;
-  if (way.empty() ||
-      set.size() + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed) * GlyphBytes(look))
+  if (way.empty() || set + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed) * GlyphBytes(look))
     return false;
   MoveTo(out, row, column);
   SetAlternate(out, false);

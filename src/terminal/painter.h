@@ -111,6 +111,8 @@ class Painter {
   void MoveTo(std::string& out, int row, int column);
   Way Along(int row, int from, int to) const;
   Way Forward(int count) const;
+  size_t LeastAbsolute() const;
+  mutable size_t least_absolute_ = 0;
   Way Rewritten(int row, int from, int to) const;
   void Send(std::string& out, const Way& way, int row, int column) const;
   void Write(std::string& out, int row, int column, const CellLook& look);
