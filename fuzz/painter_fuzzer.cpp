@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   vterm_screen_set_callbacks(screen, &callbacks, &shows_cursor);
   vterm_screen_reset(screen, 1);
-  if (!caps.Utf8) vterm_input_write(vt, type.EnableAlternateCharset.data(), type.EnableAlternateCharset.size());
+  // As the terminal output does when it takes the terminal over, in either locale.
+  vterm_input_write(vt, type.EnableAlternateCharset.data(), type.EnableAlternateCharset.size());
 
   Painter painter(caps);
   std::array<quorven::Cell, kLines * kColumns> console{};

@@ -6,6 +6,9 @@
 
 #include <term.h>
 
+// libtinfo's, declared in curses.h, whose macros the painter does without.
+extern "C" char* termname(void);
+
 #include <algorithm>
 #include <utility>
 
@@ -140,6 +143,10 @@ TerminalCapabilities ReadTerminalCapabilities(bool utf8) {
   c.AlternateCharsetMap = StringOf("acsc");
   c.CursorInvisible = StringOf("civis");
   c.CursorVisible = StringOf("cnorm");
+  const char* name = termname();
+  const std::string type = name != nullptr ? name : "";
+  c.LineDrawingInUtf8 =
+      tigetnum(const_cast<char*>("U8")) <= 0 && !type.starts_with("linux") && !type.starts_with("screen");
   const int colors = tigetnum(const_cast<char*>("colors")), pairs = tigetnum(const_cast<char*>("pairs"));
   const bool colored = colors > 0 && pairs > 0 && !c.SetForeground.empty() && !c.SetBackground.empty();
   c.Mode = !colored                       ? ColorMode::Monochrome
@@ -164,6 +171,7 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
   }
   for (size_t i = 0; i + 1 < capabilities_.AlternateCharsetMap.size(); i += 2)
     acs_[static_cast<unsigned char>(capabilities_.AlternateCharsetMap[i])] = capabilities_.AlternateCharsetMap[i + 1];
+  line_drawing_ = c.Utf8 && c.LineDrawingInUtf8 && !c.EnterAlternateCharset.empty() && !c.ExitAlternateCharset.empty();
 }
 
 void Painter::Forget() { known_ = false; }
@@ -183,15 +191,6 @@ inline bool Painter::Blank(const CellLook& look) const {
   return !look.Reverse && (look.Pair >= 0 || capabilities_.Mode == ColorMode::Monochrome);
 }
 
-inline bool Painter::Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const {
-  // A blank shows its background alone: its text colour, bold and blink do
-  // not show. Under the cursor they may (a block cursor takes the cell's
-  // colour), so that cell is kept exactly.
-  if (!under_cursor && Blank(wanted) && Blank(shown))
-    return capabilities_.Mode == ColorMode::Monochrome || shown.Background == wanted.Background;
-  return Exactly(shown, wanted);
-}
-
 inline bool Painter::SamePen(const CellLook& a, const CellLook& b) const {
   return a.Bold == b.Bold && a.Blink == b.Blink && a.Reverse == b.Reverse &&
          (capabilities_.Mode == ColorMode::Monochrome ||
@@ -202,6 +201,58 @@ inline bool Painter::Exactly(const CellLook& shown, const CellLook& wanted) cons
   if (!SamePen(shown, wanted)) return false;
   return capabilities_.Utf8 ? shown.Glyph == wanted.Glyph
                             : shown.Narrow.Ascii == wanted.Narrow.Ascii && AcsOf(shown) == AcsOf(wanted);
+}
+
+inline char Painter::LineAcs(const CellLook& look) const {
+  if (!line_drawing_ || look.Glyph < U'\u2500' || look.Glyph > U'\u253C') return 0;
+  char letter = 0;
+  switch (look.Glyph) {
+    case U'\u2500':
+      letter = 'q';
+      break;  // ─
+    case U'\u2502':
+      letter = 'x';
+      break;  // │
+    case U'\u250C':
+      letter = 'l';
+      break;  // ┌
+    case U'\u2510':
+      letter = 'k';
+      break;  // ┐
+    case U'\u2514':
+      letter = 'm';
+      break;  // └
+    case U'\u2518':
+      letter = 'j';
+      break;  // ┘
+    case U'\u251C':
+      letter = 't';
+      break;  // ├
+    case U'\u2524':
+      letter = 'u';
+      break;  // ┤
+    case U'\u252C':
+      letter = 'w';
+      break;  // ┬
+    case U'\u2534':
+      letter = 'v';
+      break;  // ┴
+    case U'\u253C':
+      letter = 'n';
+      break;  // ┼
+    default:
+      return 0;
+  }
+  return acs_[static_cast<unsigned char>(letter)];
+}
+
+int Painter::LinesAhead(int row, int column, int enough) const {
+  if (frame_ == nullptr) return 1;
+  int found = 0;
+  for (int at = column; at < columns_ && found < enough; ++at, ++found)
+    if (differs_[static_cast<size_t>(at)] == 0 || LineAcs(frame_->Cells[static_cast<size_t>(row * columns_ + at)]) == 0)
+      break;
+  return found;
 }
 
 inline char Painter::AcsOf(const CellLook& look) const {
@@ -410,7 +461,8 @@ Painter::Way Painter::Rewritten(int row, int from, int to) const {
 
 // Most cells are written where the cursor stands, in the pen as it is.
 inline void Painter::Write(std::string& out, int row, int column, const CellLook& look) {
-  if (row == row_ && column == column_ && alternate_ == 0 && pen_known_ && SamePen(look, pen_) && AcsOf(look) == 0) {
+  if (row == row_ && column == column_ && alternate_ == 0 && pen_known_ && SamePen(look, pen_) && AcsOf(look) == 0 &&
+      LineAcs(look) == 0) {
     shown_[static_cast<size_t>(row * columns_ + column)] = look;
     AppendGlyph(out, look);
     if (++column_ >= columns_) row_ = column_ = -1;
@@ -432,7 +484,14 @@ void Painter::WriteMoved(std::string& out, int row, int column, const CellLook& 
     SetPen(out, Pen(look, capabilities_.Mode));
     shown = look;
   }
-  if (const char acs = AcsOf(look)) {
+  char acs = AcsOf(look);
+  // In a UTF-8 locale a line goes through the alternate set where that is on,
+  // or where four or more follow (entering and leaving it take six bytes).
+  if (acs == 0 && line_drawing_) {
+    const char line = LineAcs(look);
+    if (line != 0 && (alternate_ == 1 || LinesAhead(row, column, 4) >= 4)) acs = line;
+  }
+  if (acs != 0) {
     SetAlternate(out, true);
     out += acs;
   } else {
@@ -463,25 +522,24 @@ inline size_t Painter::GlyphBytes(const CellLook& look) const {
 
 // `count` cells of the glyph (at least 3) as one repeat, or empty where the
 // terminal has none for it. The description's repeat takes a character of one
-// byte, and repeats the character before it; where it is that byte followed by
-// the rest, a glyph of several bytes goes in its place, and the rest is kept
-// by count alone.
-std::string Painter::Repeat(const CellLook& look, int count) const {
+// byte: an ASCII glyph, or the byte `acs` of the alternate set that draws it
+// (which the caller turns on); any other glyph is written out (tmux, for one,
+// repeats nothing after a glyph of several bytes). Where the filled code is
+// the character's byte and then the same rest for every character, the rest
+// is kept by count alone.
+std::string Painter::Repeat(const CellLook& look, char acs, int count) const {
   const TerminalCapabilities& c = capabilities_;
-  if (c.RepeatCharacter.empty() || count < 3 || AcsOf(look) != 0) return {};
-  const unsigned char ascii =
-      static_cast<unsigned char>(c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0) : look.Narrow.Ascii);
-  const bool plain = ascii >= 32 && ascii < 127;
-  if (repeat_after_character_ && (plain || (c.Utf8 && look.Glyph >= 128))) {
-    std::string repeat;
-    AppendGlyph(repeat, look);
-    if (repeat_rest_.size() <= static_cast<size_t>(count)) repeat_rest_.resize(static_cast<size_t>(count) + 1);
-    std::string& rest = repeat_rest_[static_cast<size_t>(count)];
-    if (rest.empty()) rest = Filled(c.RepeatCharacter, ' ', count).substr(1);
-    return repeat + rest;
-  }
-  if (!plain) return {};
-  return Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count);
+  if (c.RepeatCharacter.empty() || count < 3) return {};
+  const unsigned char ascii = static_cast<unsigned char>(acs != 0 ? acs
+                                                         : c.Utf8 ? (look.Glyph < 128 ? look.Glyph : 0)
+                                                                  : look.Narrow.Ascii);
+  if (ascii < 32 || ascii >= 127) return {};
+  if (!repeat_after_character_)
+    return Code(rep_, static_cast<size_t>(ascii * (columns_ + 1) + count), c.RepeatCharacter, ascii, count);
+  if (repeat_rest_.size() <= static_cast<size_t>(count)) repeat_rest_.resize(static_cast<size_t>(count) + 1);
+  std::string& rest = repeat_rest_[static_cast<size_t>(count)];
+  if (rest.empty()) rest = Filled(c.RepeatCharacter, ' ', count).substr(1);
+  return static_cast<char>(ascii) + rest;
 }
 
 // Writes the `count` cells from (row, column), all like the first, as one
@@ -503,19 +561,30 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
   // short of the margin as reaching it, and wrap at the next character: the
   // last cell of such a run is written as it is.
   const bool short_of_margin = column + count == columns_ - 1;
-  std::string repeat = Repeat(look, short_of_margin ? count - 1 : count);
-  if (!repeat.empty() && short_of_margin) AppendGlyph(repeat, look);
+  const char acs = RunAcs(look);
+  std::string repeat = Repeat(look, acs, short_of_margin ? count - 1 : count);
+  if (!repeat.empty() && short_of_margin) {
+    if (acs != 0)
+      repeat += acs;
+    else
+      AppendGlyph(repeat, look);
+  }
+  // A repeat in the alternate set pays for entering and leaving it.
+  const size_t alternate_cost =
+      acs != 0 && alternate_ != 1 ? c.EnterAlternateCharset.size() + c.ExitAlternateCharset.size() : 0;
   // After an erase the cursor still has the run to pass when a change follows it.
   const size_t erase_cost =
       erase.size() +
       (erase.empty() || !then_writes ? 0 : Code(cuf_, static_cast<size_t>(count), c.CursorForward, count).size());
-  const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size());
+  const bool use_erase = !erase.empty() && (repeat.empty() || erase_cost <= repeat.size() + alternate_cost);
   const std::string& way = use_erase ? erase : repeat;
-  if (way.empty() || set + (use_erase ? erase_cost : way.size()) >= static_cast<size_t>(changed) * GlyphBytes(look))
+  if (way.empty() ||
+      set + (use_erase ? erase_cost : way.size() + alternate_cost) >= static_cast<size_t>(changed) * GlyphBytes(look))
     return false;
   MoveTo(out, row, column);
-  SetAlternate(out, false);
+  // The pen first: an sgr0 in it may leave the alternate set.
   SetPen(out, pen);
+  SetAlternate(out, !use_erase && acs != 0);
   out += way;
   const CellLook written = as_pen ? BlankInPen() : look;
   for (int at = column; at < column + count; ++at) shown_[static_cast<size_t>(row * columns_ + at)] = written;
@@ -552,6 +621,7 @@ void Painter::Restore(const Saved& kept, int row) {
 // The changed cells of a row from `from` up to `to`: each written, or a run
 // of them repeated or erased, or the rest of the row erased.
 void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, int to) {
+  frame_ = &frame;
   const TerminalCapabilities& c = capabilities_;
   const bool colored = c.Mode != ColorMode::Monochrome;
   const size_t start = static_cast<size_t>(row * columns_);
@@ -568,8 +638,9 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
     const size_t at = static_cast<size_t>(column);
     const CellLook& wanted = wanted_row[at];
     const CellLook& shown = shown_row[at];
-    // A blank shows its background alone but under the cursor and in its
-    // field; outside UTF-8 two glyphs may have one stand-in.
+    // A blank shows its background alone: its text colour, bold and blink do
+    // not show, but under the cursor and in its field (a block cursor takes
+    // the cell's colour). Outside UTF-8 two glyphs may have one stand-in.
     const bool same = SameLook(shown, wanted) || (Blank(wanted) && !Kept(static_cast<int>(start + at)) && Blank(shown)
                                                       ? !colored || shown.Background == wanted.Background
                                                       : !c.Utf8 && Exactly(shown, wanted));
@@ -646,6 +717,7 @@ void Painter::PaintRow(std::string& out, const Frame& frame, int row, int from, 
     single_until = end;
     Write(out, row, column, wanted);
   }
+  frame_ = nullptr;
 }
 
 std::string Painter::Paint(const Frame& frame) {
@@ -734,6 +806,7 @@ std::string Painter::Paint(const Frame& frame) {
     out += straight;
     remember(cursor_row);
   } else {
+    SetAlternate(out, false);
     MoveTo(out, frame.CursorRow, frame.CursorColumn);
   }
   if (!cursor_shown_known_ || cursor_shown_ != frame.CursorShown) {

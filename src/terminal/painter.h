@@ -46,8 +46,11 @@ struct TerminalCapabilities {
   std::string EnterAlternateCharset;  // smacs
   std::string ExitAlternateCharset;   // rmacs
   std::string AlternateCharsetMap;    // acsc: pairs of VT100 letter and the terminal's byte
-  std::string CursorInvisible;        // civis
-  std::string CursorVisible;          // cnorm
+  // The alternate set draws lines in a UTF-8 locale too: as curses takes it,
+  // but on the linux console and screen, or where the description's U8 says not.
+  bool LineDrawingInUtf8 = false;
+  std::string CursorInvisible;  // civis
+  std::string CursorVisible;    // cnorm
 };
 
 // The capabilities of the terminal setupterm was called for.
@@ -96,13 +99,18 @@ class Painter {
 
   // A cell that shows its background alone: a blank, not in reverse video.
   bool Blank(const CellLook& look) const;
-  // The terminal shows the cell as wanted: exactly so under the cursor.
-  bool Same(const CellLook& shown, const CellLook& wanted, bool under_cursor) const;
   bool Exactly(const CellLook& shown, const CellLook& wanted) const;
   // The same pen: colours (where the terminal has them) and attributes.
   bool SamePen(const CellLook& a, const CellLook& b) const;
   // The terminal's byte for a glyph drawn through its alternate set, or 0.
   char AcsOf(const CellLook& look) const;
+  // In a UTF-8 locale, the terminal's byte for a line the alternate set draws
+  // exactly (the light box lines), where it draws them; else 0.
+  char LineAcs(const CellLook& look) const;
+  // The byte a run of the glyph is written in through the alternate set, or 0.
+  char RunAcs(const CellLook& look) const { return AcsOf(look) != 0 ? AcsOf(look) : LineAcs(look); }
+  // How many changed cells of lines the alternate set draws follow from (row, column), up to `enough`.
+  int LinesAhead(int row, int column, int enough) const;
   const std::string& LookCode(const CellLook& pen);
   void SetPen(std::string& out, const CellLook& pen);
   // setaf or setab for one colour, filled once and kept in `made`.
@@ -135,12 +143,14 @@ class Painter {
                 bool any_text_color, bool then_writes);
   size_t GlyphBytes(const CellLook& look) const;
   void AppendGlyph(std::string& out, const CellLook& look) const;
-  std::string Repeat(const CellLook& look, int count) const;
+  std::string Repeat(const CellLook& look, char acs, int count) const;
   // The pen as it is can write the blank: its background, no reverse video or blinking.
   bool TakesBlank(const CellLook& blank) const;
   CellLook BlankInPen() const;
 
   TerminalCapabilities capabilities_;
+  bool line_drawing_ = false;            // lines through the alternate set in a UTF-8 locale
+  const Frame* frame_ = nullptr;         // the frame being painted
   bool repeat_after_character_ = false;  // rep is the character's byte, then codes alike for all
   std::array<char, 256> acs_{};          // acsc: the terminal's byte for each VT100 letter
   std::vector<CellLook> shown_;          // what the terminal shows, Lines x Columns

@@ -161,30 +161,61 @@ TEST(Painter, ARunOfLikeCellsIsRepeatedOrErased) {
   EXPECT_EQ(painter.Paint(frame), "\x1b[3d\x1b[30X\x1b[1d") << "erased, the cursor staying";
 }
 
-TEST(Painter, ARunOfAGlyphOfSeveralBytesIsRepeatedWhereTheRepeatTakesIt) {
+// The description's repeat takes a character of one byte, and tmux repeats
+// nothing after a glyph of several: a rule of them is written out.
+TEST(Painter, ARunOfAGlyphOfSeveralBytesIsWrittenOut) {
   TerminalCapabilities c = XtermLike();
   c.RepeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
-  const unsigned char double_rule = 0xCD;  // U+2550, three bytes
+  Painter painter(c);
+  Frame frame = Blank(c);
+  painter.Paint(frame);
+  const unsigned char double_rule = 0xCD;  // U+2550
+  for (int column = 0; column < 6; ++column) Put(frame, c, 2, column, double_rule, 7);
+  for (int column = 10; column < 16; ++column) Put(frame, c, 2, column, '=', 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2550\u2550\u2550\u2550\u2550\u2550\x1b[4C=\x1b[5b\x1b[1;1H");
+}
+
+// In a UTF-8 locale, where the terminal draws lines through its alternate set
+// (as curses takes it), four or more in a row go that way, one byte each.
+TEST(Painter, LinesGoThroughTheAlternateSetInUtf8WhereFourOrMoreFollow) {
+  TerminalCapabilities c = XtermLike();
+  c.RepeatCharacter = "%p1%c\x1b[%p2%{1}%-%db";
+  c.EnterAlternateCharset = "\x1b(0";
+  c.ExitAlternateCharset = "\x1b(B";
+  c.AlternateCharsetMap = "jjkkllmmnnqqttuuvvwwxx";
+  c.LineDrawingInUtf8 = true;
+  const unsigned char rule = 0xC4, left_tee = 0xC3, cross = 0xC5, right_tee = 0xB4, top_left = 0xDA, top_right = 0xBF;
   {
     Painter painter(c);
     Frame frame = Blank(c);
     painter.Paint(frame);
-    for (int column = 0; column < 20; ++column) Put(frame, c, 2, column, double_rule, 7);
-    // A run that ends one cell short of the margin ends in one glyph written as it is.
-    for (int column = 60; column < 79; ++column) Put(frame, c, 4, column, double_rule, 7);
-    EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2550\x1b[19b\x1b[5;61H\u2550\x1b[17b\u2550\x1b[1;1H");
-    // Three in a row are repeated too (7 bytes, not 9); two are written.
-    for (int column = 30; column < 33; ++column) Put(frame, c, 3, column, double_rule, 7);
-    for (int column = 40; column < 42; ++column) Put(frame, c, 3, column, double_rule, 7);
-    EXPECT_EQ(painter.Paint(frame), "\x1b[4;31H\u2550\x1b[2b\x1b[7C\u2550\u2550\x1b[1;1H");
+    for (int column = 0; column < 20; ++column) Put(frame, c, 2, column, rule, 7);
+    EXPECT_EQ(painter.Paint(frame), "\x1b[3d\x1b(0q\x1b[19b\x1b(B\x1b[1;1H") << "a rule, repeated";
+    const unsigned char joints[] = {left_tee, rule, cross, rule, right_tee};
+    for (int column = 0; column < 5; ++column) Put(frame, c, 4, column, joints[column], 7);
+    EXPECT_EQ(painter.Paint(frame), "\x1b[5d\x1b(0tqnqu\x1b(B\x1b[1;1H") << "five unlike lines";
+    Put(frame, c, 6, 0, top_left, 7);
+    Put(frame, c, 6, 1, rule, 7);
+    Put(frame, c, 6, 2, top_right, 7);
+    EXPECT_EQ(painter.Paint(frame), "\x1b[7d\u250C\u2500\u2510\x1b[1;1H") << "three: no shorter that way";
   }
-  // A repeat that does not start with the character's own byte takes none other.
-  c.RepeatCharacter = "\x1b[%p2%d;%p1%db";
+  {
+    // A rule after blinking text: the sgr0 that ends the blinking leaves the
+    // alternate set, so the set is entered after it.
+    Painter painter(c);
+    Frame frame = Blank(c);
+    painter.Paint(frame);
+    Put(frame, c, 1, 0, 'B', 16 + 7);
+    for (int column = 1; column < 21; ++column) Put(frame, c, 1, column, rule, 7);
+    EXPECT_EQ(painter.Paint(frame), "\n\x1b[5mB\x1b(B\x1b[0;37;40m\x1b(0q\x1b[19b\x1b(B\x1b[1;1H");
+  }
+  // Where the terminal does not draw lines so in UTF-8 (linux, screen, U8).
+  c.LineDrawingInUtf8 = false;
   Painter painter(c);
   Frame frame = Blank(c);
   painter.Paint(frame);
-  for (int column = 0; column < 5; ++column) Put(frame, c, 2, column, double_rule, 7);
-  EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2550\u2550\u2550\u2550\u2550\x1b[1;1H");
+  for (int column = 0; column < 5; ++column) Put(frame, c, 2, column, rule, 7);
+  EXPECT_EQ(painter.Paint(frame), "\x1b[3d\u2500\u2500\u2500\u2500\u2500\x1b[1;1H");
 }
 
 TEST(Painter, TheAlternateSetIsLeftExplicitlyWhereSgr0DoesNotLeaveIt) {
