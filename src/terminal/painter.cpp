@@ -10,6 +10,7 @@
 extern "C" char* termname(void);
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "console/cp437.h"
@@ -143,10 +144,13 @@ TerminalCapabilities ReadTerminalCapabilities(bool utf8) {
   c.AlternateCharsetMap = StringOf("acsc");
   c.CursorInvisible = StringOf("civis");
   c.CursorVisible = StringOf("cnorm");
+  // As curses takes it: NCURSES_NO_UTF8_ACS=1 (or more) says the terminal in
+  // use cannot, whatever its description says.
   const char* name = termname();
   const std::string type = name != nullptr ? name : "";
-  c.LineDrawingInUtf8 =
-      tigetnum(const_cast<char*>("U8")) <= 0 && !type.starts_with("linux") && !type.starts_with("screen");
+  const char* refused = std::getenv("NCURSES_NO_UTF8_ACS");
+  c.LineDrawingInUtf8 = tigetnum(const_cast<char*>("U8")) <= 0 && !type.starts_with("linux") &&
+                        !type.starts_with("screen") && (refused == nullptr || std::atoi(refused) <= 0);
   const int colors = tigetnum(const_cast<char*>("colors")), pairs = tigetnum(const_cast<char*>("pairs"));
   const bool colored = colors > 0 && pairs > 0 && !c.SetForeground.empty() && !c.SetBackground.empty();
   c.Mode = !colored                       ? ColorMode::Monochrome

@@ -47,7 +47,8 @@ struct TerminalCapabilities {
   std::string ExitAlternateCharset;   // rmacs
   std::string AlternateCharsetMap;    // acsc: pairs of VT100 letter and the terminal's byte
   // The alternate set draws lines in a UTF-8 locale too: as curses takes it,
-  // but on the linux console and screen, or where the description's U8 says not.
+  // but on the linux console and screen, or where the description's U8 or
+  // NCURSES_NO_UTF8_ACS says not.
   bool LineDrawingInUtf8 = false;
   std::string CursorInvisible;  // civis
   std::string CursorVisible;    // cnorm
