@@ -120,8 +120,8 @@ class Painter {
   void MoveTo(std::string& out, int row, int column);
   Way Along(int row, int from, int to) const;
   Way Forward(int count) const;
+  // The fewest bytes an absolute move takes, worked out when first asked.
   size_t LeastAbsolute() const;
-  mutable size_t least_absolute_ = 0;
   Way Rewritten(int row, int from, int to) const;
   void Send(std::string& out, const Way& way, int row, int column) const;
   void Write(std::string& out, int row, int column, const CellLook& look);
@@ -184,6 +184,7 @@ class Painter {
   // character and count: filled when first needed.
   mutable std::vector<std::string> cup_, vpa_, hpa_, cuf_, ech_, rep_;
   mutable std::vector<std::string> repeat_rest_;  // rep after its character, by count
+  mutable size_t least_absolute_ = 0;             // 0: not worked out yet
   // The codes above whose form is text around decimal numbers, by the capability's string.
   const DecimalCode* DecimalFormOf(const std::string& code, size_t parameters) const;
   mutable std::vector<std::pair<const std::string*, std::optional<DecimalCode>>> decimal_forms_;

@@ -36,9 +36,9 @@ TEST(TerminalCapabilities, LinesThroughTheAlternateSetInUtf8AsCursesTakesIt) {
     bool Lines;
   };
   const Case cases[] = {
-      {"xterm-256color", true}, {"xterm", true}, {"vt100", true},
+      {"xterm-256color", true}, {"xterm", true},   {"vt100", true},
       {"linux", false},         {"screen", false},  // by their names
-      {"tmux-256color", false},                      // by its description's U8
+      {"tmux-256color", false},                     // by its description's U8
   };
   for (const Case& c : cases) EXPECT_EQ(CapabilitiesOf(c.Type, true).LineDrawingInUtf8, c.Lines) << c.Type;
 
