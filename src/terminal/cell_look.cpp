@@ -30,13 +30,6 @@ bool LooksBlank(const CellLook& look, ColorMode mode, const TerminalCodes& codes
          codes.Background[static_cast<size_t>(look.Background & 7)].empty();
 }
 
-void AppendGlyph(std::string& out, const CellLook& look, bool utf8) {
-  if (utf8)
-    AppendUtf8(out, look.Glyph);
-  else
-    out += look.Narrow.Ascii;
-}
-
 }  // namespace
 
 int PairCount(ColorMode mode) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/glyph_fallback.h"
 
 namespace quorven {
@@ -47,6 +48,17 @@ static_assert(sizeof(CellLook) == 12);
 inline bool SameLook(const CellLook& a, const CellLook& b) { return std::memcmp(&a, &b, sizeof(CellLook)) == 0; }
 
 CellLook LookOf(const Cell& cell, ColorMode mode);
+
+// Appends the cell's glyph as the terminal is sent it: UTF-8, or its ASCII
+// stand-in outside a UTF-8 locale.
+inline void AppendGlyph(std::string& out, const CellLook& look, bool utf8) {
+  if (!utf8)
+    out += look.Narrow.Ascii;
+  else if (look.Glyph < 0x80)
+    out += static_cast<char>(look.Glyph);
+  else
+    AppendUtf8(out, look.Glyph);
+}
 
 // The colour pair of a DOS text colour (0-15) on a background (0-7).
 int PairOf(int dos_color, int dos_background, ColorMode mode);

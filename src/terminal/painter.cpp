@@ -180,15 +180,6 @@ Painter::Painter(TerminalCapabilities capabilities) : capabilities_(std::move(ca
 
 void Painter::Forget() { known_ = false; }
 
-inline void Painter::AppendGlyph(std::string& out, const CellLook& look) const {
-  if (!capabilities_.Utf8)
-    out += look.Narrow.Ascii;
-  else if (look.Glyph < 0x80)
-    out += static_cast<char>(look.Glyph);
-  else
-    AppendUtf8(out, look.Glyph);
-}
-
 inline bool Painter::Blank(const CellLook& look) const {
   // The glyph first: most cells of a screen that changed are not blanks.
   if (capabilities_.Utf8 ? look.Glyph != U' ' : look.Narrow.Ascii != ' ' || AcsOf(look) != 0) return false;
@@ -393,7 +384,7 @@ void Painter::Send(std::string& out, const Way& way, int row, int column) const 
       break;
     case Way::Step::Rewrite:
       for (int at = way.RewrittenFrom; at < column; ++at)
-        AppendGlyph(out, shown_[static_cast<size_t>(row * columns_ + at)]);
+        AppendGlyph(out, shown_[static_cast<size_t>(row * columns_ + at)], capabilities_.Utf8);
       break;
   }
 }
@@ -465,10 +456,9 @@ Painter::Way Painter::Rewritten(int row, int from, int to) const {
 
 // Most cells are written where the cursor stands, in the pen as it is.
 inline void Painter::Write(std::string& out, int row, int column, const CellLook& look) {
-  if (row == row_ && column == column_ && alternate_ == 0 && pen_known_ && SamePen(look, pen_) && AcsOf(look) == 0 &&
-      LineAcs(look) == 0) {
+  if (row == row_ && column == column_ && alternate_ == 0 && pen_known_ && SamePen(look, pen_) && RunAcs(look) == 0) {
     shown_[static_cast<size_t>(row * columns_ + column)] = look;
-    AppendGlyph(out, look);
+    AppendGlyph(out, look, capabilities_.Utf8);
     if (++column_ >= columns_) row_ = column_ = -1;
     return;
   }
@@ -500,7 +490,7 @@ void Painter::WriteMoved(std::string& out, int row, int column, const CellLook& 
     out += acs;
   } else {
     if (alternate_ != 0) SetAlternate(out, false);
-    AppendGlyph(out, look);
+    AppendGlyph(out, look, capabilities_.Utf8);
   }
   // Past the last column the cursor waits or wraps as the terminal does: its place is not known.
   if (++column_ >= columns_) row_ = column_ = -1;
@@ -571,7 +561,7 @@ bool Painter::WriteRun(std::string& out, int row, int column, int count, int cha
     if (acs != 0)
       repeat += acs;
     else
-      AppendGlyph(repeat, look);
+      AppendGlyph(repeat, look, capabilities_.Utf8);
   }
   // A repeat in the alternate set pays for entering and leaving it.
   const size_t alternate_cost =

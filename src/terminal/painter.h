@@ -143,7 +143,6 @@ class Painter {
   bool WriteRun(std::string& out, int row, int column, int count, int changed, const CellLook& look,
                 bool any_text_color, bool then_writes);
   size_t GlyphBytes(const CellLook& look) const;
-  void AppendGlyph(std::string& out, const CellLook& look) const;
   std::string Repeat(const CellLook& look, char acs, int count) const;
   // The pen as it is can write the blank: its background, no reverse video or blinking.
   bool TakesBlank(const CellLook& blank) const;
